@@ -22,3 +22,7 @@ struct StackSnapshot
 
     bool operator==(const StackSnapshot &other) const;
 };
+
+// A version's date as the restore menu and the restore label write it: the user's locale with an
+// abbreviated date (month name, day, year) and a short time, in the local time zone.
+QString versionDateText(const QDateTime &date);
