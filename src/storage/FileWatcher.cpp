@@ -1,0 +1,352 @@
+#include "storage/FileWatcher.h"
+
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+// State the watcher's thread shares with the main thread. A watch is one generation: stop
+// moves to the next, so every step queued for an older watch finds itself stale and does
+// nothing, on either thread.
+struct FileWatcher::Shared
+{
+    std::atomic<quint64> generation {0};
+    std::function<bool()> isRecentSelfWrite;
+};
+
+namespace {
+
+constexpr uint32_t fileMask = IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF;
+// The folder tells us when another file takes the watched name, which the file's own
+// watch never sees, and when the name goes away while the file lives on elsewhere.
+constexpr uint32_t folderMask = IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_ONLYDIR;
+
+// Event flags gathered from one read of the descriptor, named as the watcher reports them.
+struct EventFlags
+{
+    bool write = false;
+    bool attrib = false;
+    bool rename = false;
+    bool remove = false;
+    bool revoke = false;
+    bool replaced = false;
+    bool unknown = false;
+
+    bool any() const
+    {
+        return write || attrib || rename || remove || revoke || replaced || unknown;
+    }
+
+    FileWatcher::Reason reason() const
+    {
+        if (remove || revoke)
+            return FileWatcher::Reason::delete_;
+        if (rename)
+            return FileWatcher::Reason::rename;
+        if (write || attrib || replaced)
+            return FileWatcher::Reason::write;
+        return FileWatcher::Reason::other;
+    }
+};
+
+// How the watcher's thread hands its findings to the main thread (by queued invocation).
+struct WorkerHooks
+{
+    std::function<void(quint64 generation, FileWatcher::Reason, const QString &path)> removal;
+    std::function<void(quint64 generation, FileWatcher::Reason)> report;
+};
+
+class FileWatchWorker : public QObject
+{
+public:
+    FileWatchWorker(std::shared_ptr<FileWatcher::Shared> shared, WorkerHooks hooks,
+                    int debounceMilliseconds)
+        : m_shared(std::move(shared)), m_hooks(std::move(hooks))
+    {
+        m_debounce.setSingleShot(true);
+        m_debounce.setInterval(debounceMilliseconds);
+        connect(&m_debounce, &QTimer::timeout, this, &FileWatchWorker::deliverDebounced);
+    }
+    ~FileWatchWorker() override { end(); }
+
+    void begin(quint64 generation, int fd, int fileWd, int folderWd, const QString &path)
+    {
+        end();
+        m_generation = generation;
+        m_fd = fd;
+        m_fileWd = fileWd;
+        m_folderWd = folderWd;
+        m_path = path;
+        m_fileName = QFileInfo(path).fileName();
+        m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &FileWatchWorker::readEvents);
+    }
+
+    void end()
+    {
+        m_debounce.stop();
+        delete m_notifier;
+        m_notifier = nullptr;
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        m_fileWd = -1;
+        m_folderWd = -1;
+    }
+
+    // The main thread found another file at the path after a rename or deletion.
+    void followReplacement(quint64 generation)
+    {
+        if (!isCurrent(generation) || m_fd < 0)
+            return;
+        rearm();
+        eventStep(FileWatcher::Reason::write);
+    }
+
+private:
+    bool isCurrent(quint64 generation) const { return generation == m_shared->generation.load(); }
+
+    void rearm()
+    {
+        if (m_fileWd >= 0)
+            inotify_rm_watch(m_fd, m_fileWd);
+        const QByteArray path = QFile::encodeName(m_path);
+        // Fails when the new file is gone again; the folder watch reports that removal.
+        m_fileWd = inotify_add_watch(m_fd, path.constData(), fileMask);
+    }
+
+    void readEvents()
+    {
+        if (m_fd < 0)
+            return;
+        EventFlags flags;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
+            if (length <= 0)
+                break;
+            for (ssize_t offset = 0; offset < length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + offset);
+                offset += ssize_t(sizeof(inotify_event) + event->len);
+                collect(*event, flags);
+            }
+        }
+        if (!isCurrent(m_generation) || !flags.any())
+            return;
+        eventStep(flags.reason());
+    }
+
+    void collect(const inotify_event &event, EventFlags &flags)
+    {
+        if (event.mask & IN_Q_OVERFLOW) {
+            // Events were lost: look at the path afresh and let the owner compare.
+            rearm();
+            flags.unknown = true;
+            return;
+        }
+        if (event.wd == m_folderWd && m_folderWd >= 0) {
+            if (event.mask & IN_UNMOUNT) {
+                flags.revoke = true;
+                return;
+            }
+            if (event.len == 0 || QFile::decodeName(event.name) != m_fileName)
+                return;
+            if (event.mask & (IN_CREATE | IN_MOVED_TO)) {
+                // Another file now holds the name: what happened to the old one no longer
+                // matters, the change of the open file does.
+                rearm();
+                flags = EventFlags();
+                flags.replaced = true;
+            } else if (event.mask & IN_DELETE) {
+                flags.remove = true;
+            } else if (event.mask & IN_MOVED_FROM) {
+                flags.rename = true;
+            }
+            return;
+        }
+        if (event.wd != m_fileWd || m_fileWd < 0)
+            return; // an earlier file at the path
+        if (event.mask & IN_IGNORED) {
+            m_fileWd = -1;
+            return;
+        }
+        flags.write |= bool(event.mask & IN_MODIFY);
+        flags.attrib |= bool(event.mask & IN_ATTRIB);
+        flags.rename |= bool(event.mask & IN_MOVE_SELF);
+        flags.remove |= bool(event.mask & IN_DELETE_SELF);
+        flags.revoke |= bool(event.mask & IN_UNMOUNT);
+    }
+
+    void eventStep(FileWatcher::Reason reason)
+    {
+        if (m_shared->isRecentSelfWrite && m_shared->isRecentSelfWrite())
+            return;
+        if (reason == FileWatcher::Reason::rename || reason == FileWatcher::Reason::delete_) {
+            m_hooks.removal(m_generation, reason, m_path);
+            return;
+        }
+        m_pendingReason = reason;
+        m_debounce.start();
+    }
+
+    void deliverDebounced()
+    {
+        if (!isCurrent(m_generation))
+            return;
+        if (m_shared->isRecentSelfWrite && m_shared->isRecentSelfWrite())
+            return;
+        m_hooks.report(m_generation, m_pendingReason);
+    }
+
+    std::shared_ptr<FileWatcher::Shared> m_shared;
+    WorkerHooks m_hooks;
+    QTimer m_debounce {this};
+    FileWatcher::Reason m_pendingReason = FileWatcher::Reason::other;
+    QSocketNotifier *m_notifier = nullptr;
+    quint64 m_generation = 0;
+    int m_fd = -1;
+    int m_fileWd = -1;
+    int m_folderWd = -1;
+    QString m_path;
+    QString m_fileName;
+};
+
+} // namespace
+
+FileWatcher::FileWatcher(double debounceInterval, std::function<bool()> isRecentSelfWrite,
+                         std::function<void(Reason)> onChange, QObject *parent)
+    : QObject(parent),
+      m_debounceInterval(debounceInterval),
+      m_onChange(std::move(onChange)),
+      m_shared(std::make_shared<Shared>())
+{
+    m_shared->isRecentSelfWrite = std::move(isRecentSelfWrite);
+    WorkerHooks hooks;
+    // The worker's thread is joined before this object goes, so posting to it is safe; a
+    // posted step that arrives after a stop finds its generation stale.
+    hooks.removal = [this](quint64 generation, Reason reason, const QString &path) {
+        QMetaObject::invokeMethod(
+            this, [this, generation, reason, path] { handleRemoval(generation, reason, path); },
+            Qt::QueuedConnection);
+    };
+    hooks.report = [this](quint64 generation, Reason reason) {
+        QMetaObject::invokeMethod(
+            this, [this, generation, reason] { deliver(generation, reason); },
+            Qt::QueuedConnection);
+    };
+    const int debounceMilliseconds = int(qBound(0.0, debounceInterval, 86400.0) * 1000.0 + 0.5);
+    m_thread = new QThread(this);
+    m_thread->setObjectName(QStringLiteral("com.brevant.filewatcher"));
+    auto *worker = new FileWatchWorker(m_shared, std::move(hooks), debounceMilliseconds);
+    worker->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, worker, &QObject::deleteLater);
+    m_worker = worker;
+    m_thread->start(QThread::LowPriority);
+}
+
+FileWatcher::~FileWatcher()
+{
+    stop();
+    // Let the worker close its descriptor before the thread ends.
+    auto *worker = static_cast<FileWatchWorker *>(m_worker);
+    QMetaObject::invokeMethod(
+        worker, [worker] { worker->end(); }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+}
+
+void FileWatcher::start(const QUrl &url)
+{
+    stop();
+    const QString path = url.toLocalFile();
+    const QByteArray encoded = QFile::encodeName(path);
+    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    int fileWd = -1;
+    if (fd >= 0)
+        fileWd = inotify_add_watch(fd, encoded.constData(), fileMask);
+    if (fd < 0 || fileWd < 0) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        std::fprintf(stderr, "FileWatcher: failed to open %s for watching: errno=%d\n",
+                     encoded.constData(), error);
+        return;
+    }
+    // Without the folder watch a replacement is still seen once the old file goes away.
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int folderWd = inotify_add_watch(fd, folder.constData(), folderMask);
+    const quint64 generation = m_shared->generation.load();
+    auto *worker = static_cast<FileWatchWorker *>(m_worker);
+    QMetaObject::invokeMethod(
+        worker,
+        [worker, generation, fd, fileWd, folderWd, path] {
+            worker->begin(generation, fd, fileWd, folderWd, path);
+        },
+        Qt::QueuedConnection);
+    m_url = url;
+    m_fd = fd;
+}
+
+void FileWatcher::stop()
+{
+    // Whatever the old watch still has queued, on either thread, is dropped from here on.
+    m_shared->generation.fetch_add(1);
+    if (m_fd >= 0) {
+        auto *worker = static_cast<FileWatchWorker *>(m_worker);
+        QMetaObject::invokeMethod(
+            worker, [worker] { worker->end(); }, Qt::QueuedConnection);
+    }
+    m_fd = -1;
+    m_url.reset();
+}
+
+void FileWatcher::handleRemoval(quint64 generation, Reason reason, const QString &path)
+{
+    if (generation != m_shared->generation.load())
+        return;
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink()) {
+        // Another file stands at the path: a replacement, which is a change of the open file.
+        auto *worker = static_cast<FileWatchWorker *>(m_worker);
+        QMetaObject::invokeMethod(
+            worker, [worker, generation] { worker->followReplacement(generation); },
+            Qt::QueuedConnection);
+        return;
+    }
+    const bool report = !(m_shared->isRecentSelfWrite && m_shared->isRecentSelfWrite());
+    stop();
+    if (report && m_onChange) {
+        // The callback may drop this watcher; touch nothing of it afterwards.
+        const auto onChange = m_onChange;
+        onChange(reason);
+    }
+}
+
+void FileWatcher::deliver(quint64 generation, Reason reason)
+{
+    if (generation != m_shared->generation.load() || !m_onChange)
+        return;
+    const auto onChange = m_onChange;
+    onChange(reason);
+}
+
+QString description(FileWatcher::Reason reason)
+{
+    switch (reason) {
+    case FileWatcher::Reason::write:
+        return QStringLiteral("write");
+    case FileWatcher::Reason::rename:
+        return QStringLiteral("rename");
+    case FileWatcher::Reason::delete_:
+        return QStringLiteral("delete");
+    case FileWatcher::Reason::other:
+        return QStringLiteral("other");
+    }
+    return QString();
+}

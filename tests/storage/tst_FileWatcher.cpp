@@ -1,0 +1,374 @@
+#include "storage/FileWatcher.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <cstdio>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(FileWatcher::Reason)
+
+namespace QTest {
+template<> char *toString(const FileWatcher::Reason &reason)
+{
+    return qstrdup(description(reason).toUtf8().constData());
+}
+} // namespace QTest
+
+namespace {
+
+// What a watcher's owner sees: the reports, each checked to arrive on the main thread.
+struct Reports
+{
+    QList<FileWatcher::Reason> reasons;
+    bool allOnMainThread = true;
+
+    std::function<void(FileWatcher::Reason)> callback()
+    {
+        return [this](FileWatcher::Reason reason) {
+            allOnMainThread &= QThread::currentThread() == QCoreApplication::instance()->thread();
+            reasons.append(reason);
+        };
+    }
+};
+
+// The owner's own-write window over an atomic time stamp, as the store keeps it.
+struct SelfWrites
+{
+    std::atomic<qint64> lastSelfWriteAt {0};
+    qint64 windowMilliseconds = 2000;
+
+    void mark() { lastSelfWriteAt.store(QDateTime::currentMSecsSinceEpoch()); }
+    std::function<bool()> test()
+    {
+        return [this] {
+            const qint64 at = lastSelfWriteAt.load();
+            return at != 0 && QDateTime::currentMSecsSinceEpoch() - at < windowMilliseconds;
+        };
+    }
+};
+
+// Runs a shell script in another process with F set to the watched file and D to its folder.
+void runOutside(const QString &script, const QString &file)
+{
+    QProcess sh;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("F"), file);
+    env.insert(QStringLiteral("D"), QFileInfo(file).absolutePath());
+    sh.setProcessEnvironment(env);
+    sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+    QVERIFY(sh.waitForFinished(10000));
+    QCOMPARE(sh.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(sh.exitCode(), 0);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Lets queued events run for a while, so that late or duplicate reports would show.
+void settle(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QTest::qWait(20);
+}
+
+} // namespace
+
+class TestFileWatcher : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+
+    void reasonDescriptions();
+    void outsideChangeIsReportedOnce_data();
+    void outsideChangeIsReportedOnce();
+    void burstIsMergedIntoOneReport_data();
+    void burstIsMergedIntoOneReport();
+    void replacedFileIsStillWatched();
+    void ownSaveRaisesNothing_data();
+    void ownSaveRaisesNothing();
+    void selfWriteAtTheEventDropsTheReport();
+    void missingFileIsLoggedAndStaysStopped();
+    void stopDropsPendingReports();
+    void restartFollowsTheNewFile();
+    void droppedWatcherReportsNothing();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_file;
+};
+
+void TestFileWatcher::init()
+{
+    QVERIFY(m_dir.isValid());
+    m_file = m_dir.filePath(
+        QStringLiteral("Gala-%1.cuestack").arg(QDateTime::currentMSecsSinceEpoch()));
+    writeFile(m_file, "{\"cueStacks\":[]}");
+}
+
+void TestFileWatcher::reasonDescriptions()
+{
+    QCOMPARE(description(FileWatcher::Reason::write), QStringLiteral("write"));
+    QCOMPARE(description(FileWatcher::Reason::rename), QStringLiteral("rename"));
+    QCOMPARE(description(FileWatcher::Reason::delete_), QStringLiteral("delete"));
+    QCOMPARE(description(FileWatcher::Reason::other), QStringLiteral("other"));
+}
+
+void TestFileWatcher::outsideChangeIsReportedOnce_data()
+{
+    QTest::addColumn<QString>("setup"); // run before the watch starts
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<FileWatcher::Reason>("reason");
+    QTest::addColumn<bool>("watchingAfter");
+
+    const QString none;
+    QTest::newRow("append") << none << "printf more >> \"$F\"" << FileWatcher::Reason::write
+                            << true;
+    QTest::newRow("in-place rewrite")
+        << none << "printf other > \"$F\"" << FileWatcher::Reason::write << true;
+    QTest::newRow("copy over") << "printf copy > \"$D/src\""
+                               << "cp \"$D/src\" \"$F\"" << FileWatcher::Reason::write << true;
+    QTest::newRow("attribute change")
+        << none << "chmod 600 \"$F\"" << FileWatcher::Reason::write << true;
+    QTest::newRow("rename-over replacement")
+        << "printf new > \"$D/.tmp\""
+        << "mv \"$D/.tmp\" \"$F\"" << FileWatcher::Reason::write << true;
+    QTest::newRow("written and renamed over")
+        << none << "printf new > \"$D/.tmp\" && mv \"$D/.tmp\" \"$F\"" << FileWatcher::Reason::write
+        << true;
+    QTest::newRow("delete") << none << "rm \"$F\"" << FileWatcher::Reason::delete_ << false;
+    QTest::newRow("rename away") << none << "mv \"$F\" \"$D/moved.cuestack\""
+                                 << FileWatcher::Reason::rename << false;
+    // The file lives on under another name, so only its folder sees the deletion.
+    QTest::newRow("delete, another link left")
+        << "ln \"$F\" \"$D/link\""
+        << "rm \"$F\"" << FileWatcher::Reason::delete_ << false;
+}
+
+void TestFileWatcher::outsideChangeIsReportedOnce()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, script);
+    QFETCH(FileWatcher::Reason, reason);
+    QFETCH(bool, watchingAfter);
+
+    if (!setup.isEmpty())
+        runOutside(setup, m_file);
+    Reports reports;
+    SelfWrites selfWrites;
+    FileWatcher watcher(0.25, selfWrites.test(), reports.callback());
+    watcher.start(QUrl::fromLocalFile(m_file));
+    QVERIFY(watcher.isWatching());
+
+    runOutside(script, m_file);
+    QTRY_COMPARE_WITH_TIMEOUT(reports.reasons.size(), 1, 5000);
+    settle(600);
+    QCOMPARE(reports.reasons, QList<FileWatcher::Reason> {reason});
+    QVERIFY(reports.allOnMainThread);
+    QCOMPARE(watcher.isWatching(), watchingAfter);
+    QCOMPARE(watcher.url().has_value(), watchingAfter);
+}
+
+void TestFileWatcher::burstIsMergedIntoOneReport_data()
+{
+    QTest::addColumn<QString>("script");
+
+    QTest::newRow("three writes") << "printf a >> \"$F\"; sleep 0.1; printf b >> \"$F\"; "
+                                     "sleep 0.1; printf c >> \"$F\"";
+    QTest::newRow("attribute change, then write")
+        << "chmod 600 \"$F\"; sleep 0.1; printf a >> \"$F\"";
+}
+
+void TestFileWatcher::burstIsMergedIntoOneReport()
+{
+    QFETCH(QString, script);
+
+    Reports reports;
+    SelfWrites selfWrites;
+    // A quiet time well above the gaps of the burst, so a slow machine still merges them.
+    FileWatcher watcher(0.8, selfWrites.test(), reports.callback());
+    watcher.start(QUrl::fromLocalFile(m_file));
+
+    QElapsedTimer sinceLastWrite;
+    runOutside(script, m_file);
+    sinceLastWrite.start();
+    QTRY_COMPARE_WITH_TIMEOUT(reports.reasons.size(), 1, 5000);
+    // The report waits for the quiet time after the last write (less the process's exit).
+    QVERIFY2(sinceLastWrite.elapsed() >= 600,
+             qPrintable(QString::number(sinceLastWrite.elapsed())));
+    settle(1000);
+    QCOMPARE(reports.reasons, QList<FileWatcher::Reason> {FileWatcher::Reason::write});
+}
+
+void TestFileWatcher::replacedFileIsStillWatched()
+{
+    Reports reports;
+    SelfWrites selfWrites;
+    FileWatcher watcher(0.25, selfWrites.test(), reports.callback());
+    watcher.start(QUrl::fromLocalFile(m_file));
+
+    runOutside(QStringLiteral("printf new > \"$D/.tmp\" && mv \"$D/.tmp\" \"$F\""), m_file);
+    QTRY_COMPARE_WITH_TIMEOUT(reports.reasons.size(), 1, 5000);
+    settle(400);
+    // Changes of the file that now stands at the path are reported, also a second replacement.
+    runOutside(QStringLiteral("printf more >> \"$F\""), m_file);
+    QTRY_COMPARE_WITH_TIMEOUT(reports.reasons.size(), 2, 5000);
+    settle(400);
+    runOutside(QStringLiteral("printf again > \"$D/.tmp\" && mv \"$D/.tmp\" \"$F\""), m_file);
+    QTRY_COMPARE_WITH_TIMEOUT(reports.reasons.size(), 3, 5000);
+    settle(400);
+    runOutside(QStringLiteral("rm \"$F\""), m_file);
+    QTRY_COMPARE_WITH_TIMEOUT(reports.reasons.size(), 4, 5000);
+    settle(400);
+    QCOMPARE(
+        reports.reasons,
+        (QList<FileWatcher::Reason> {FileWatcher::Reason::write, FileWatcher::Reason::write,
+                                     FileWatcher::Reason::write, FileWatcher::Reason::delete_}));
+    QVERIFY(!watcher.isWatching());
+}
+
+void TestFileWatcher::ownSaveRaisesNothing_data()
+{
+    QTest::addColumn<bool>("atomic");
+    QTest::newRow("atomic save") << true;
+    QTest::newRow("write in place") << false;
+}
+
+void TestFileWatcher::ownSaveRaisesNothing()
+{
+    QFETCH(bool, atomic);
+
+    Reports reports;
+    SelfWrites selfWrites;
+    selfWrites.windowMilliseconds = 1200;
+    FileWatcher watcher(0.25, selfWrites.test(), reports.callback());
+    watcher.start(QUrl::fromLocalFile(m_file));
+
+    selfWrites.mark();
+    if (atomic) {
+        QSaveFile save(m_file);
+        QVERIFY(save.open(QIODevice::WriteOnly));
+        save.write("{\"cueStacks\":[{}]}");
+        QVERIFY(save.commit());
+    } else {
+        writeFile(m_file, "{\"cueStacks\":[{}]}");
+    }
+    settle(1400);
+    QCOMPARE(reports.reasons, QList<FileWatcher::Reason> {});
+    QVERIFY(watcher.isWatching());
+
+    // Once the window has closed, outside changes of the saved file are reported again.
+    runOutside(QStringLiteral("printf more >> \"$F\""), m_file);
+    QTRY_COMPARE_WITH_TIMEOUT(reports.reasons.size(), 1, 5000);
+    QCOMPARE(reports.reasons.first(), FileWatcher::Reason::write);
+}
+
+void TestFileWatcher::selfWriteAtTheEventDropsTheReport()
+{
+    // The window closes long before the quiet time ends: the event was the application's own.
+    Reports reports;
+    SelfWrites selfWrites;
+    selfWrites.windowMilliseconds = 150;
+    FileWatcher watcher(0.6, selfWrites.test(), reports.callback());
+    watcher.start(QUrl::fromLocalFile(m_file));
+
+    selfWrites.mark();
+    writeFile(m_file, "own");
+    settle(1200);
+    QCOMPARE(reports.reasons, QList<FileWatcher::Reason> {});
+}
+
+void TestFileWatcher::missingFileIsLoggedAndStaysStopped()
+{
+    const QString missing = m_dir.filePath(QStringLiteral("missing.cuestack"));
+    Reports reports;
+    SelfWrites selfWrites;
+    FileWatcher watcher(0.25, selfWrites.test(), reports.callback());
+
+    QTemporaryFile capture;
+    QVERIFY(capture.open());
+    std::fflush(stderr);
+    const int savedStderr = ::dup(STDERR_FILENO);
+    ::dup2(capture.handle(), STDERR_FILENO);
+    watcher.start(QUrl::fromLocalFile(missing));
+    std::fflush(stderr);
+    ::dup2(savedStderr, STDERR_FILENO);
+    ::close(savedStderr);
+
+    capture.seek(0);
+    QCOMPARE(QString::fromUtf8(capture.readAll()),
+             QStringLiteral("FileWatcher: failed to open %1 for watching: errno=2\n").arg(missing));
+    QVERIFY(!watcher.isWatching());
+    QVERIFY(!watcher.url());
+
+    // Creating the file later does not start a watch by itself.
+    writeFile(missing, "x");
+    settle(500);
+    QCOMPARE(reports.reasons, QList<FileWatcher::Reason> {});
+}
+
+void TestFileWatcher::stopDropsPendingReports()
+{
+    Reports reports;
+    SelfWrites selfWrites;
+    FileWatcher watcher(0.3, selfWrites.test(), reports.callback());
+    watcher.stop(); // never started
+    watcher.start(QUrl::fromLocalFile(m_file));
+
+    runOutside(QStringLiteral("printf more >> \"$F\""), m_file);
+    watcher.stop();
+    watcher.stop();
+    QVERIFY(!watcher.isWatching());
+    runOutside(QStringLiteral("rm \"$F\""), m_file);
+    settle(800);
+    QCOMPARE(reports.reasons, QList<FileWatcher::Reason> {});
+}
+
+void TestFileWatcher::restartFollowsTheNewFile()
+{
+    const QString other = m_dir.filePath(QStringLiteral("Other.cuestack"));
+    writeFile(other, "{}");
+    Reports reports;
+    SelfWrites selfWrites;
+    FileWatcher watcher(0.25, selfWrites.test(), reports.callback());
+    watcher.start(QUrl::fromLocalFile(m_file));
+    watcher.start(QUrl::fromLocalFile(other));
+    QCOMPARE(watcher.url(), std::optional<QUrl>(QUrl::fromLocalFile(other)));
+
+    runOutside(QStringLiteral("printf more >> \"$F\""), m_file);
+    settle(600);
+    QCOMPARE(reports.reasons, QList<FileWatcher::Reason> {});
+    runOutside(QStringLiteral("printf more >> \"$F\""), other);
+    QTRY_COMPARE_WITH_TIMEOUT(reports.reasons.size(), 1, 5000);
+}
+
+void TestFileWatcher::droppedWatcherReportsNothing()
+{
+    Reports reports;
+    SelfWrites selfWrites;
+    {
+        FileWatcher watcher(0.2, selfWrites.test(), reports.callback());
+        watcher.start(QUrl::fromLocalFile(m_file));
+        // Dropped while the write waits for its quiet time.
+        runOutside(QStringLiteral("printf more >> \"$F\""), m_file);
+        QTest::qWait(50);
+    }
+    settle(600);
+    QCOMPARE(reports.reasons, QList<FileWatcher::Reason> {});
+}
+
+QTEST_GUILESS_MAIN(TestFileWatcher)
+#include "tst_FileWatcher.moc"
