@@ -261,10 +261,9 @@ FileWatcher::~FileWatcher()
     m_thread->wait();
 }
 
-void FileWatcher::start(const QUrl &url)
+void FileWatcher::start(const QString &path)
 {
     stop();
-    const QString path = url.toLocalFile();
     const QByteArray encoded = QFile::encodeName(path);
     const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     int fileWd = -1;
@@ -289,7 +288,7 @@ void FileWatcher::start(const QUrl &url)
             worker->begin(generation, fd, fileWd, folderWd, path);
         },
         Qt::QueuedConnection);
-    m_url = url;
+    m_url = path;
     m_fd = fd;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QUrl>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,12 +29,12 @@ public:
 
     // Stops any earlier watch, then watches the file. A path that cannot be watched is logged
     // on standard error and leaves the watcher stopped.
-    void start(const QUrl &url);
+    void start(const QString &path);
     // Ends the watch; reports not yet delivered are dropped. Idempotent.
     void stop();
 
-    // The watched file; absent while stopped.
-    std::optional<QUrl> url() const { return m_url; }
+    // The watched file's path; absent while stopped.
+    std::optional<QString> url() const { return m_url; }
     bool isWatching() const { return m_url.has_value(); }
     double debounceInterval() const { return m_debounceInterval; }
 
@@ -50,7 +49,7 @@ private:
     std::shared_ptr<Shared> m_shared;
     QThread *m_thread = nullptr;
     QObject *m_worker = nullptr; // lives on m_thread
-    std::optional<QUrl> m_url;
+    std::optional<QString> m_url;
     int m_fd = -1; // the inotify descriptor of the current watch
 };
 

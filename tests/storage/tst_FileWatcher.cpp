@@ -170,7 +170,7 @@ void TestFileWatcher::outsideChangeIsReportedOnce()
     Reports reports;
     SelfWrites selfWrites;
     FileWatcher watcher(0.25, selfWrites.test(), reports.callback());
-    watcher.start(QUrl::fromLocalFile(m_file));
+    watcher.start(m_file);
     QVERIFY(watcher.isWatching());
 
     runOutside(script, m_file);
@@ -200,7 +200,7 @@ void TestFileWatcher::burstIsMergedIntoOneReport()
     SelfWrites selfWrites;
     // A quiet time well above the gaps of the burst, so a slow machine still merges them.
     FileWatcher watcher(0.8, selfWrites.test(), reports.callback());
-    watcher.start(QUrl::fromLocalFile(m_file));
+    watcher.start(m_file);
 
     QElapsedTimer sinceLastWrite;
     runOutside(script, m_file);
@@ -218,7 +218,7 @@ void TestFileWatcher::replacedFileIsStillWatched()
     Reports reports;
     SelfWrites selfWrites;
     FileWatcher watcher(0.25, selfWrites.test(), reports.callback());
-    watcher.start(QUrl::fromLocalFile(m_file));
+    watcher.start(m_file);
 
     runOutside(QStringLiteral("printf new > \"$D/.tmp\" && mv \"$D/.tmp\" \"$F\""), m_file);
     QTRY_COMPARE_WITH_TIMEOUT(reports.reasons.size(), 1, 5000);
@@ -255,7 +255,7 @@ void TestFileWatcher::ownSaveRaisesNothing()
     SelfWrites selfWrites;
     selfWrites.windowMilliseconds = 1200;
     FileWatcher watcher(0.25, selfWrites.test(), reports.callback());
-    watcher.start(QUrl::fromLocalFile(m_file));
+    watcher.start(m_file);
 
     selfWrites.mark();
     if (atomic) {
@@ -283,7 +283,7 @@ void TestFileWatcher::selfWriteAtTheEventDropsTheReport()
     SelfWrites selfWrites;
     selfWrites.windowMilliseconds = 150;
     FileWatcher watcher(0.6, selfWrites.test(), reports.callback());
-    watcher.start(QUrl::fromLocalFile(m_file));
+    watcher.start(m_file);
 
     selfWrites.mark();
     writeFile(m_file, "own");
@@ -303,7 +303,7 @@ void TestFileWatcher::missingFileIsLoggedAndStaysStopped()
     std::fflush(stderr);
     const int savedStderr = ::dup(STDERR_FILENO);
     ::dup2(capture.handle(), STDERR_FILENO);
-    watcher.start(QUrl::fromLocalFile(missing));
+    watcher.start(missing);
     std::fflush(stderr);
     ::dup2(savedStderr, STDERR_FILENO);
     ::close(savedStderr);
@@ -326,7 +326,7 @@ void TestFileWatcher::stopDropsPendingReports()
     SelfWrites selfWrites;
     FileWatcher watcher(0.3, selfWrites.test(), reports.callback());
     watcher.stop(); // never started
-    watcher.start(QUrl::fromLocalFile(m_file));
+    watcher.start(m_file);
 
     runOutside(QStringLiteral("printf more >> \"$F\""), m_file);
     watcher.stop();
@@ -344,9 +344,9 @@ void TestFileWatcher::restartFollowsTheNewFile()
     Reports reports;
     SelfWrites selfWrites;
     FileWatcher watcher(0.25, selfWrites.test(), reports.callback());
-    watcher.start(QUrl::fromLocalFile(m_file));
-    watcher.start(QUrl::fromLocalFile(other));
-    QCOMPARE(watcher.url(), std::optional<QUrl>(QUrl::fromLocalFile(other)));
+    watcher.start(m_file);
+    watcher.start(other);
+    QCOMPARE(watcher.url(), std::optional<QString>(other));
 
     runOutside(QStringLiteral("printf more >> \"$F\""), m_file);
     settle(600);
@@ -361,7 +361,7 @@ void TestFileWatcher::droppedWatcherReportsNothing()
     SelfWrites selfWrites;
     {
         FileWatcher watcher(0.2, selfWrites.test(), reports.callback());
-        watcher.start(QUrl::fromLocalFile(m_file));
+        watcher.start(m_file);
         // Dropped while the write waits for its quiet time.
         runOutside(QStringLiteral("printf more >> \"$F\""), m_file);
         QTest::qWait(50);
