@@ -1,0 +1,47 @@
+#include "StdoutCapture.h"
+
+#include <QByteArray>
+#include <unistd.h>
+
+StdoutCapture::StdoutCapture()
+{
+    std::fflush(stdout);
+    m_file = std::tmpfile();
+    m_savedStdout = ::dup(STDOUT_FILENO);
+    if (m_file && m_savedStdout >= 0)
+        ::dup2(::fileno(m_file), STDOUT_FILENO);
+}
+
+StdoutCapture::~StdoutCapture()
+{
+    finish();
+    if (m_file)
+        std::fclose(m_file);
+}
+
+void StdoutCapture::finish()
+{
+    if (m_savedStdout < 0)
+        return;
+    std::fflush(stdout);
+    ::dup2(m_savedStdout, STDOUT_FILENO);
+    ::close(m_savedStdout);
+    m_savedStdout = -1;
+}
+
+QStringList StdoutCapture::lines()
+{
+    finish();
+    if (!m_file)
+        return {};
+    QByteArray bytes;
+    std::rewind(m_file);
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0)
+        bytes.append(buffer, qsizetype(n));
+    QStringList result = QString::fromUtf8(bytes).split(u'\n');
+    if (!result.isEmpty() && result.last().isEmpty())
+        result.removeLast();
+    return result;
+}
