@@ -14,7 +14,6 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTimeZone>
 #include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
@@ -241,9 +240,9 @@ QByteArray BackupManager::encodeManifest(const Manifest &manifest)
 {
     QJsonArray entries;
     for (const ManifestEntry &entry : manifest.entries) {
-        // Whole seconds, as the ISO-8601 text carries no fraction.
+        // Whole seconds, and Qt::UTC (not a UTC time zone) so the text ends in "Z".
         const QDateTime stamp
-            = QDateTime::fromSecsSinceEpoch(entry.timestamp.toSecsSinceEpoch(), QTimeZone::utc());
+            = QDateTime::fromSecsSinceEpoch(entry.timestamp.toSecsSinceEpoch(), Qt::UTC);
         entries.append(QJsonObject {
             {QStringLiteral("byteCount"), entry.byteCount},
             {QStringLiteral("filename"), entry.filename},
