@@ -1,0 +1,51 @@
+#pragma once
+
+#include "model/KeyboardShortcut.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+class UserDefaults;
+
+// The process-wide table of keyboard shortcuts, kept under "KeyboardShortcuts". At start the
+// stored list is merged with the default table: the File, Edit, View and App rows always come
+// back as the defaults, Timer and Cues rows keep what the user recorded.
+class KeyboardShortcutsManager : public QObject
+{
+    Q_OBJECT
+public:
+    explicit KeyboardShortcutsManager(UserDefaults &defaults, QObject *parent = nullptr);
+    ~KeyboardShortcutsManager() override;
+
+    const QList<KeyboardShortcut> &shortcuts() const { return m_shortcuts; }
+    // Whole assignment; the caller saves.
+    void setShortcuts(const QList<KeyboardShortcut> &shortcuts);
+
+    QString userDefaultsKey() const { return m_userDefaultsKey; }
+
+    // Appends every default row whose id is missing; saves when one was added.
+    void addMissingDefaults();
+    // Sets key and modifiers of the first row with that id and saves; unknown ids are ignored.
+    void updateShortcut(const QString &id, const QString &key, const QList<QString> &modifiers);
+    // Replaces the list with the stored one merged with the defaults; nothing stored or an
+    // undecodable value leaves the list as it is.
+    void load();
+    void save();
+    // The symbol text of a shortcut, e.g. "⇧⌘S"; nothing for an unknown id or an empty key.
+    std::optional<QString> shortcutDisplayString(const QString &id) const;
+
+    // The built-in 31-row table, in its fixed order.
+    static QList<KeyboardShortcut> defaultShortcuts();
+    static QList<KeyboardShortcut> mergeWithDefaults(const QList<KeyboardShortcut> &defaults,
+                                                     const QList<KeyboardShortcut> &saved);
+
+Q_SIGNALS:
+    void shortcutsChanged();
+
+private:
+    UserDefaults &m_defaults;
+    QList<KeyboardShortcut> m_shortcuts;
+    QString m_userDefaultsKey;
+};
