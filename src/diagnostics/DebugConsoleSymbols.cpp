@@ -154,9 +154,7 @@ void paint(QPainter *painter, const QRectF &rect, const QString &symbol, const Q
     painter->scale(rect.width() / 24.0, rect.height() / 24.0);
     painter->setPen(Qt::NoPen);
     painter->setBrush(color);
-    QPainterPath path = shape(symbol);
-    path.setFillRule(Qt::WindingFill);
-    painter->drawPath(path);
+    painter->drawPath(shape(symbol));
     painter->restore();
 }
 

@@ -136,8 +136,6 @@ DebugWindowView::DebugWindowView(LogManager *manager, QWidget *parent)
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setResizeMode(QListView::Adjust);
-    m_list->setLayoutMode(QListView::Batched);
-    m_list->setBatchSize(200);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setMouseTracking(false);
@@ -220,7 +218,7 @@ void DebugWindowView::buildToolbar(QWidget *bar)
         m_searchBox->setStyleSheet(
             QStringLiteral(
                 "QFrame#searchBox { background: %1; border-radius: 6px; border: 1px solid %2; }")
-                .arg(palette().color(QPalette::Button).name(), border.name(QColor::HexArgb)));
+                .arg(palette().color(QPalette::Base).name(), border.name(QColor::HexArgb)));
     };
     searchBoxStyle(false);
     connect(

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <limits>
+
 LogEntry LogEntry::make(const QString &message, LogLevel level, const QDateTime &timestamp)
 {
     LogEntry entry;
@@ -15,7 +17,22 @@ LogEntry LogEntry::make(const QString &message, LogLevel level, const QDateTime 
 
 QString LogEntry::formatTime(const QDateTime &timestamp)
 {
-    return QLocale::c().toString(timestamp.toLocalTime(), QStringLiteral("HH:mm:ss.zzz"));
+    // Converting to local time asks the C library, which re-reads the zone file on every call;
+    // at thousands of lines a second that dominates. The offset is looked up once per quarter
+    // hour instead (offset changes fall on such boundaries).
+    struct OffsetCache
+    {
+        qint64 bucket = std::numeric_limits<qint64>::min();
+        int offsetSeconds = 0;
+    };
+    static thread_local OffsetCache cache;
+    const qint64 bucket = timestamp.toSecsSinceEpoch() / (15 * 60);
+    if (bucket != cache.bucket) {
+        cache.bucket = bucket;
+        cache.offsetSeconds = timestamp.toLocalTime().offsetFromUtc();
+    }
+    return QLocale::c().toString(timestamp.toOffsetFromUtc(cache.offsetSeconds),
+                                 QStringLiteral("HH:mm:ss.zzz"));
 }
 
 QString LogEntry::formattedLine() const

@@ -20,12 +20,12 @@ int LogListModel::rowCount(const QModelIndex &parent) const
 
 const LogEntry &LogListModel::entry(int row) const
 {
-    return m_manager->logs().at(m_indexes.at(row) - m_manager->firstIndex());
+    return m_rows.at(row);
 }
 
 QVariant LogListModel::data(const QModelIndex &index, int role) const
 {
-    if (!m_manager || !index.isValid() || index.row() >= m_indexes.size())
+    if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const LogEntry &e = entry(index.row());
     switch (role) {
@@ -83,12 +83,15 @@ void LogListModel::rebuild()
 {
     beginResetModel();
     m_indexes.clear();
+    m_rows.clear();
     if (m_manager) {
         const QList<LogEntry> &logs = m_manager->logs();
         const qint64 first = m_manager->firstIndex();
         for (qsizetype i = 0; i < logs.size(); ++i) {
-            if (accepts(logs.at(i)))
+            if (accepts(logs.at(i))) {
                 m_indexes.append(first + i);
+                m_rows.append(logs.at(i));
+            }
         }
     }
     endResetModel();
@@ -102,6 +105,7 @@ void LogListModel::onEntriesRemoved(qint64 newFirstIndex)
         return;
     beginRemoveRows({}, 0, static_cast<int>(gone) - 1);
     m_indexes.remove(0, gone);
+    m_rows.remove(0, gone);
     endRemoveRows();
 }
 
@@ -110,14 +114,19 @@ void LogListModel::onEntriesAppended(qint64 from)
     const QList<LogEntry> &logs = m_manager->logs();
     const qint64 first = m_manager->firstIndex();
     QList<qint64> added;
+    QList<LogEntry> entries;
     for (qint64 i = from; i < first + logs.size(); ++i) {
-        if (accepts(logs.at(i - first)))
+        const LogEntry &e = logs.at(i - first);
+        if (accepts(e)) {
             added.append(i);
+            entries.append(e);
+        }
     }
     if (added.isEmpty())
         return;
     const int row = static_cast<int>(m_indexes.size());
     beginInsertRows({}, row, row + static_cast<int>(added.size()) - 1);
     m_indexes.append(added);
+    m_rows.append(entries);
     endInsertRows();
 }

@@ -48,7 +48,9 @@ private:
     void onEntriesAppended(qint64 from);
 
     QPointer<LogManager> m_manager;
-    // Absolute store indexes of the shown entries, ascending.
+    // The shown entries (shared copies, so rows stay valid while the store has already moved
+    // on) and their absolute store indexes, ascending.
+    QList<LogEntry> m_rows;
     QList<qint64> m_indexes;
     QString m_searchText;
     std::array<bool, 4> m_shown {true, true, true, false};

@@ -132,7 +132,7 @@ LogManager &LogManager::shared()
 
 LogManager::LogManager(Clock clock, QObject *parent)
     : QObject(parent),
-      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
 { }
 
 void LogManager::setPaused(bool paused)
