@@ -176,7 +176,11 @@ DebugWindowView::DebugWindowView(LogManager *manager, QWidget *parent)
     refreshListState();
 }
 
-DebugWindowView::~DebugWindowView() = default;
+DebugWindowView::~DebugWindowView()
+{
+    // Focus moves while the children go; by then this object is no longer a console.
+    disconnect(m_focusConnection);
+}
 
 void DebugWindowView::buildToolbar(QWidget *bar)
 {
@@ -221,7 +225,7 @@ void DebugWindowView::buildToolbar(QWidget *bar)
                 .arg(palette().color(QPalette::Base).name(), border.name(QColor::HexArgb)));
     };
     searchBoxStyle(false);
-    connect(
+    m_focusConnection = connect(
         qApp, &QApplication::focusChanged, this,
         [this, searchBoxStyle](QWidget *, QWidget *now) { searchBoxStyle(now == m_searchField); });
     connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString &text) {

@@ -80,6 +80,7 @@ private:
     int m_lastShownCount = 0;
     std::unique_ptr<ExportFileChooser> m_chooser;
     std::unique_ptr<AlertPresenter> m_alerts;
+    QMetaObject::Connection m_focusConnection;
 
     QFrame *m_searchBox = nullptr;
     QLineEdit *m_searchField = nullptr;
