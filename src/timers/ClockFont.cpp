@@ -1,0 +1,27 @@
+#include "timers/ClockFont.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+QString clockFontFamily()
+{
+    static const QString family = [] {
+        const QStringList families = QFontDatabase::families();
+        for (const QString &wanted :
+             {QStringLiteral("Digital-7Mono"), QStringLiteral("Digital-7 Mono"),
+              QStringLiteral("DSEG7 Classic")}) {
+            if (families.contains(wanted, Qt::CaseInsensitive))
+                return wanted;
+        }
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    }();
+    return family;
+}
+
+QFont clockFont(qreal pixelSize)
+{
+    QFont font(clockFontFamily());
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(qMax(1, qRound(pixelSize)));
+    return font;
+}
