@@ -157,7 +157,7 @@ DocumentController::DocumentController(DataSyncManager &data, CueEditorControlle
 DocumentController::~DocumentController()
 {
     NotificationCenter::defaultCenter().removeObservers(this);
-    retireFileWatcher();
+    m_fileWatcher.reset();
 }
 
 void DocumentController::setPresenter(DocumentPresenter *presenter)
