@@ -939,7 +939,7 @@ std::unique_ptr<FileWatcher> DocumentController::makeFileWatcher(const QString &
             if (self)
                 self->fileWatcherChanged(reason);
         });
-    watcher->start(QUrl::fromLocalFile(path));
+    watcher->start(path);
     return watcher;
 }
 

@@ -225,7 +225,7 @@ void TestDocumentControllerWatching::watcherFollowsTheOpenFile()
     FileWatcher *first = fixture.controller->fileWatcher();
     QVERIFY(first);
     QCOMPARE(first->debounceInterval(), 0.25);
-    QCOMPARE(first->url(), std::optional<QUrl>(QUrl::fromLocalFile(path)));
+    QCOMPARE(first->url(), std::optional<QString>(path));
     fixture.controller->setLastSavedURL(path);
     QCOMPARE(fixture.controller->fileWatcher(), first);
 
