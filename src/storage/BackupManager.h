@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class QObject;
 class SerialQueue;
 
 // Keeps one library copy of each saved document in "Backups" of the application-support folder,
@@ -69,7 +70,39 @@ public:
         QList<ManifestEntry> entries;
     };
 
+    // A backup file found on disk, as the restore sheet lists it. Identified by its location.
+    struct Snapshot
+    {
+        QString id; // always equal to url
+        QString url; // the backup file
+        QString tierLabel; // where it was found, e.g. "Application Support"
+        QDateTime date; // modification date; 0001-01-01 UTC when the file system gives none
+        qint64 byteCount = 0; // size the file system reports; 0 when it gives none
+        bool isValid = false; // the bytes decode as a show document
+        // Absent: no manifest entry for the file; else whether digest and length match it.
+        std::optional<bool> manifestVerified;
+
+        // The file's path, or its folder's, with the home folder shown as "~/".
+        QString displayPath() const;
+        QString displayFolder() const;
+        // The short place name and the sentence the restore sheet shows for tierLabel.
+        QString locationLabel() const;
+        QString locationDescription() const;
+
+        bool operator==(const Snapshot &other) const { return id == other.id; }
+    };
+
+    static inline const QString libraryTierLabel = QStringLiteral("Application Support");
+    static inline const QString olderLibraryTierLabel
+        = QStringLiteral("Application Support (older)");
+    static inline const QString legacyNextToFileTierLabel
+        = QStringLiteral("Legacy \u2014 next to file");
+    static inline const QString legacyHistoryTierLabel
+        = QStringLiteral("Legacy \u2014 nearby history");
+    static inline const QString librarySubfolderTierPrefix = QStringLiteral("App Support \u2014 ");
+
     using Completion = std::function<void(const Report &)>;
+    using SnapshotsCompletion = std::function<void(const QList<Snapshot> &)>;
 
     static inline const QString queueLabel = QStringLiteral("com.brevant.backups");
     static inline const QString libraryTierName = QStringLiteral("Library");
@@ -115,6 +148,37 @@ public:
     // Every key is required; nothing when the bytes are no manifest.
     static std::optional<Manifest> decodeManifest(const QByteArray &bytes);
 
+    // Listing. Synchronous and lock-free, safe on any thread; every file listed is read whole,
+    // so callers keep it off the main thread. Only side effect: the library folder is made.
+    //
+    // The backups of one document, newest first: its library copy, its pre-save snapshots and
+    // the legacy copies next to it. No document gives nothing.
+    QList<Snapshot> snapshots(const std::optional<QString> &documentPath) const;
+    // Every backup in the library folder, for all documents, newest first.
+    QList<Snapshot> allLibrarySnapshots() const;
+    // What to show in the file browser for a document's backups; absent when there is no
+    // library folder to fall back on.
+    std::optional<QString> revealTarget(const std::optional<QString> &documentPath) const;
+
+    // The same listings on a worker thread of the global pool; the completion runs on the
+    // main thread, and not at all once context is gone. The manager must outlive the listing.
+    void snapshotsInBackground(const std::optional<QString> &documentPath, QObject *context,
+                               SnapshotsCompletion completion) const;
+    void allLibrarySnapshotsInBackground(QObject *context, SnapshotsCompletion completion) const;
+
+    // The show files (".json", ".cuestack") directly in a folder, in listing order, checked
+    // against the manifest of manifestFolder when one is given.
+    QList<Snapshot> snapshotsInFolder(const QString &folder, const QString &tierLabel,
+                                      const std::optional<QString> &manifestFolder) const;
+    static Snapshot makeSnapshot(const QString &filePath, const QString &tierLabel,
+                                 const std::optional<QList<ManifestEntry>> &entries);
+    // base + ".backup." + extension next to the document, and base + ".backup.json" as well
+    // for a ".cuestack" document.
+    static QList<QString> legacySiblingBackupCandidates(const QString &documentPath);
+    static QString legacySiblingBackupURL(const QString &documentPath);
+    // The entries of "Manifest.json" in the folder; empty when it is missing or unreadable.
+    static QList<ManifestEntry> readManifest(const QString &folder);
+
 private:
     QString m_applicationSupportOverride;
     std::unique_ptr<SerialQueue> m_queue;
@@ -122,5 +186,7 @@ private:
 
 // The digest as 64 lower-case hex digits.
 QString sha256Hex(const QByteArray &digest);
+
+size_t qHash(const BackupManager::Snapshot &snapshot, size_t seed = 0);
 
 Q_DECLARE_METATYPE(BackupManager::Report)

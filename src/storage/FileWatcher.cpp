@@ -1,5 +1,7 @@
 #include "storage/FileWatcher.h"
 
+#include "storage/DocumentStore.h"
+
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QThread>
@@ -259,6 +261,15 @@ FileWatcher::~FileWatcher()
         worker, [worker] { worker->end(); }, Qt::BlockingQueuedConnection);
     m_thread->quit();
     m_thread->wait();
+}
+
+std::function<bool()> FileWatcher::recentSelfWriteTest(const DocumentStore &store)
+{
+    return [&store] {
+        // Both values are atomics of the store, written on the main thread.
+        const qint64 since = store.lastSelfWriteAt().msecsTo(QDateTime::currentDateTimeUtc());
+        return double(since) < store.selfWriteSettleWindow() * 1000.0;
+    };
 }
 
 void FileWatcher::start(const QString &path)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class DocumentStore;
 class QThread;
 
 // Watches one file (the open show file) for changes made by anybody and reports them on the
@@ -26,6 +27,11 @@ public:
     FileWatcher(double debounceInterval, std::function<bool()> isRecentSelfWrite,
                 std::function<void(Reason)> onChange, QObject *parent = nullptr);
     ~FileWatcher() override;
+
+    // The self-write test the open file's watcher is given: true while less than the store's
+    // settle window has passed since the store last wrote. Safe on any thread; the store must
+    // outlive the watcher.
+    static std::function<bool()> recentSelfWriteTest(const DocumentStore &store);
 
     // Stops any earlier watch, then watches the file. A path that cannot be watched is logged
     // on standard error and leaves the watcher stopped.

@@ -1,3 +1,5 @@
+#include "platform/UserDefaults.h"
+#include "storage/DocumentStore.h"
 #include "storage/FileWatcher.h"
 
 #include <QDateTime>
@@ -101,6 +103,7 @@ private Q_SLOTS:
     void ownSaveRaisesNothing_data();
     void ownSaveRaisesNothing();
     void selfWriteAtTheEventDropsTheReport();
+    void documentStoreSaveRaisesNothing();
     void missingFileIsLoggedAndStaysStopped();
     void stopDropsPendingReports();
     void restartFollowsTheNewFile();
@@ -289,6 +292,27 @@ void TestFileWatcher::selfWriteAtTheEventDropsTheReport()
     writeFile(m_file, "own");
     settle(1200);
     QCOMPARE(reports.reasons, QList<FileWatcher::Reason> {});
+}
+
+void TestFileWatcher::documentStoreSaveRaisesNothing()
+{
+    QTemporaryDir support;
+    UserDefaults defaults(support.filePath(QStringLiteral("defaults.json")));
+    DocumentStore store(defaults, support.filePath(QStringLiteral("Brevant")), false);
+    store.setSelfWriteSettleWindow(1.0);
+    QVERIFY(!FileWatcher::recentSelfWriteTest(store)()); // never written yet
+
+    Reports reports;
+    FileWatcher watcher(0.25, FileWatcher::recentSelfWriteTest(store), reports.callback());
+    watcher.start(m_file);
+    QVERIFY(store.save(SavedData::defaultDocument({}), m_file).ok());
+    QVERIFY(FileWatcher::recentSelfWriteTest(store)());
+    settle(1300);
+    QCOMPARE(reports.reasons, QList<FileWatcher::Reason> {});
+    QVERIFY(!FileWatcher::recentSelfWriteTest(store)());
+
+    runOutside(QStringLiteral("printf more >> \"$F\""), m_file);
+    QTRY_COMPARE_WITH_TIMEOUT(reports.reasons.size(), 1, 5000);
 }
 
 void TestFileWatcher::missingFileIsLoggedAndStaysStopped()
