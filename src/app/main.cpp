@@ -1,3 +1,5 @@
+#include "app/AppVersion.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
@@ -5,7 +7,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brevant Xeda"));
-    QApplication::setApplicationVersion(QStringLiteral(BREVANT_VERSION));
+    QApplication::setApplicationVersion(appVersionString());
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Brevant Xeda"));
     window.setMinimumSize(1200, 600);

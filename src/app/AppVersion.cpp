@@ -1,0 +1,10 @@
+#include "app/AppVersion.h"
+
+QString appVersionString()
+{
+#ifdef BREVANT_VERSION
+    return QStringLiteral(BREVANT_VERSION);
+#else
+    return {};
+#endif
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QLocalServer;
+class QLocalSocket;
+
+// One running application per user: a later launch hands the files it was asked to open to
+// the running process over a local socket in the user's runtime folder and exits, as an
+// open-file event from the file browser would reach the running application. The socket is
+// reachable by the same user only: owner-only permissions, and each peer's user id is checked.
+class InstanceHandover : public QObject
+{
+    Q_OBJECT
+public:
+    // Bounds on what a peer may send; more is dropped with the connection.
+    static constexpr qint64 maximumMessageBytes = 64 * 1024;
+    static constexpr int maximumPathBytes = 4096;
+
+    // "<user runtime folder>/brevant-xeda.socket".
+    static QString defaultSocketPath();
+
+    explicit InstanceHandover(const QString &socketPath, QObject *parent = nullptr);
+    ~InstanceHandover() override;
+
+    QString socketPath() const { return m_socketPath; }
+
+    // Client side: gives the paths (made absolute here) to the running instance; true when
+    // one took them. An empty list only asks it to come forward.
+    bool handToRunningInstance(const QStringList &paths, int timeoutMilliseconds = 2000);
+
+    // Server side: listens for later launches; false when the socket cannot be made. A socket
+    // left behind by a process that is gone is replaced.
+    bool listen();
+    bool isListening() const;
+
+Q_SIGNALS:
+    // Absolute paths in the order sent; empty when a launch without files asked for the window.
+    void filesReceived(const QStringList &paths);
+
+private:
+    void acceptConnections();
+    void readPeer(QLocalSocket *socket);
+    static bool peerIsSameUser(const QLocalSocket *socket);
+
+    QString m_socketPath;
+    QLocalServer *m_server = nullptr;
+};
