@@ -34,12 +34,15 @@ public:
     };
 
     // File-type filters in QFileDialog's form ("Cue Stack (*.cuestack)"), first one selected.
+    // The open panel chooses one existing file; folders are neither chosen nor created. It is a
+    // panel of its own, not a sheet on the main window.
     struct OpenPanel
     {
         QStringList nameFilters;
         QString startFolder; // empty: the dialog's own choice
     };
 
+    // A sheet on the main window; creating folders is allowed and the extension is shown.
     struct SavePanel
     {
         QString title;
