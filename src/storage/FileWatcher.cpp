@@ -1,5 +1,6 @@
 #include "storage/FileWatcher.h"
 
+#include "platform/MainQueue.h"
 #include "storage/DocumentStore.h"
 
 #include <QFileInfo>
@@ -20,6 +21,8 @@ struct FileWatcher::Shared
 {
     std::atomic<quint64> generation {0};
     std::function<bool()> isRecentSelfWrite;
+    // Set and cleared on the main thread only; steps posted there find the watcher through it.
+    FileWatcher *owner = nullptr;
 };
 
 namespace {
@@ -229,18 +232,23 @@ FileWatcher::FileWatcher(double debounceInterval, std::function<bool()> isRecent
       m_shared(std::make_shared<Shared>())
 {
     m_shared->isRecentSelfWrite = std::move(isRecentSelfWrite);
+    m_shared->owner = this;
     WorkerHooks hooks;
-    // The worker's thread is joined before this object goes, so posting to it is safe; a
-    // posted step that arrives after a stop finds its generation stale.
-    hooks.removal = [this](quint64 generation, Reason reason, const QString &path) {
-        QMetaObject::invokeMethod(
-            this, [this, generation, reason, path] { handleRemoval(generation, reason, path); },
-            Qt::QueuedConnection);
+    // Posted to the application object rather than to this watcher, so that the owner may
+    // drop the watcher from within its change callback; a step finding the watcher gone, or
+    // a stop since it was queued, does nothing.
+    const std::shared_ptr<Shared> shared = m_shared;
+    hooks.removal = [shared](quint64 generation, Reason reason, const QString &path) {
+        MainQueue::async([shared, generation, reason, path] {
+            if (shared->owner)
+                shared->owner->handleRemoval(generation, reason, path);
+        });
     };
-    hooks.report = [this](quint64 generation, Reason reason) {
-        QMetaObject::invokeMethod(
-            this, [this, generation, reason] { deliver(generation, reason); },
-            Qt::QueuedConnection);
+    hooks.report = [shared](quint64 generation, Reason reason) {
+        MainQueue::async([shared, generation, reason] {
+            if (shared->owner)
+                shared->owner->deliver(generation, reason);
+        });
     };
     const int debounceMilliseconds = int(qBound(0.0, debounceInterval, 86400.0) * 1000.0 + 0.5);
     m_thread = new QThread(this);
@@ -254,6 +262,7 @@ FileWatcher::FileWatcher(double debounceInterval, std::function<bool()> isRecent
 
 FileWatcher::~FileWatcher()
 {
+    m_shared->owner = nullptr;
     stop();
     // Let the worker close its descriptor before the thread ends.
     auto *worker = static_cast<FileWatchWorker *>(m_worker);

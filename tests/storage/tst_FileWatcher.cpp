@@ -108,6 +108,8 @@ private Q_SLOTS:
     void stopDropsPendingReports();
     void restartFollowsTheNewFile();
     void droppedWatcherReportsNothing();
+    void ownerMayReplaceTheWatcherFromItsCallback_data();
+    void ownerMayReplaceTheWatcherFromItsCallback();
 
 private:
     QTemporaryDir m_dir;
@@ -392,6 +394,35 @@ void TestFileWatcher::droppedWatcherReportsNothing()
     }
     settle(600);
     QCOMPARE(reports.reasons, QList<FileWatcher::Reason> {});
+}
+
+void TestFileWatcher::ownerMayReplaceTheWatcherFromItsCallback_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::newRow("write") << "printf more >> \"$F\"";
+    QTest::newRow("delete") << "rm \"$F\"";
+}
+
+void TestFileWatcher::ownerMayReplaceTheWatcherFromItsCallback()
+{
+    QFETCH(QString, script);
+
+    // As the document controller does: a report makes it start watching afresh.
+    SelfWrites selfWrites;
+    std::unique_ptr<FileWatcher> watcher;
+    QList<FileWatcher::Reason> reasons;
+    std::function<void(FileWatcher::Reason)> onChange = [&](FileWatcher::Reason reason) {
+        reasons.append(reason);
+        watcher = std::make_unique<FileWatcher>(0.25, selfWrites.test(), onChange);
+        watcher->start(m_file);
+    };
+    watcher = std::make_unique<FileWatcher>(0.25, selfWrites.test(), onChange);
+    watcher->start(m_file);
+    runOutside(script, m_file);
+    QTRY_COMPARE_WITH_TIMEOUT(reasons.size(), 1, 5000);
+    settle(300);
+    QCOMPARE(reasons.size(), 1);
+    watcher.reset();
 }
 
 QTEST_GUILESS_MAIN(TestFileWatcher)
