@@ -20,8 +20,11 @@ QString clockFontFamily()
 
 QFont clockFont(qreal pixelSize)
 {
-    QFont font(clockFontFamily());
+    const QString family = clockFontFamily();
+    QFont font(family);
     font.setStyleHint(QFont::Monospace);
+    if (family.startsWith(QLatin1String("DSEG")))
+        pixelSize *= 0.72;
     font.setPixelSize(qMax(1, qRound(pixelSize)));
     return font;
 }

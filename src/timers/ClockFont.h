@@ -7,5 +7,7 @@
 // seven-segment "DSEG7 Classic" (Debian fonts-dseg), otherwise the system's fixed-pitch font.
 QString clockFontFamily();
 
-// The clock font at a size in logical pixels.
+// The clock font at a size in logical pixels. The seven-segment fallback fills its whole em
+// with ink and draws wide digits, so it is set smaller to match the named font's digits, which
+// stand about 0.7 em tall; the panels' heights are worked out for those.
 QFont clockFont(qreal pixelSize);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QString>
+#include <optional>
+
+class SettingsManager;
+
+// The pill-shaped button of the countdown panels: its title and, beside it, the display text of
+// the keyboard shortcut of its command, looked up afresh whenever the shortcut table changes.
+// Drawn in the settings' colours; a primary button is filled with the countdown colour.
+class TimerButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    TimerButton(const QString &title, const std::optional<QString> &shortcutID,
+                SettingsManager &settingsManager, QWidget *parent = nullptr);
+
+    QString title() const { return text(); }
+    std::optional<QString> shortcutID() const { return m_shortcutID; }
+    // The shortcut's display text now; none without an id, an entry or a key.
+    std::optional<QString> shortcutText() const;
+
+    bool isPrimary() const { return m_isPrimary; }
+    void setPrimary(bool primary);
+
+    QColor foregroundColor() const;
+    QColor backgroundColor() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void shortcutsChanged();
+    QFont titleFont() const;
+    QFont shortcutFont() const;
+
+    SettingsManager &m_settings;
+    std::optional<QString> m_shortcutID;
+    std::optional<QString> m_shortcutText;
+    bool m_isPrimary = false;
+};
