@@ -2,8 +2,9 @@
 
 #include "stacks/CellEditFrame.h"
 #include "stacks/CueStateChip.h"
-#include "stacks/StackSymbols.h"
 #include "stacks/UserEditMarks.h"
+
+#include "platform/SymbolIcon.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -241,9 +242,8 @@ QMenu *CueRowView::contextMenu(QWidget *parent, const MenuActions &actions) cons
 {
     auto *menu = new QMenu(parent);
     const int index = m_index;
-    const QColor iconColor = parent ? parent->palette().color(QPalette::WindowText) : Qt::black;
     auto add = [&](const QString &title, const QString &symbol, std::function<void()> run) {
-        QAction *action = menu->addAction(symbolIcon(symbol, iconColor, 14), title);
+        QAction *action = menu->addAction(SymbolIcon::icon(symbol), title);
         QObject::connect(action, &QAction::triggered, menu, [run] {
             if (run)
                 run();

@@ -219,7 +219,7 @@ void CueStackDetailView::setSelectedCueIndices(const QSet<int> &indices)
     Q_EMIT selectedCueIndicesChanged(indices);
 }
 
-void CueStackDetailView::setSelectedCueTime(std::optional<int> seconds)
+void CueStackDetailView::setSelectedCueTime(std::optional<qint64> seconds)
 {
     if (m_selectedCueTime == seconds)
         return;
@@ -245,6 +245,14 @@ void CueStackDetailView::setIsReorderingCues(bool reordering)
         return;
     m_isReorderingCues = reordering;
     Q_EMIT isReorderingCuesChanged(reordering);
+}
+
+void CueStackDetailView::setSettings(const Settings &settings)
+{
+    setFontSize(settings.fontSize);
+    setFontColor(settings.fontColor);
+    setTableBackgroundColor(settings.tableBackgroundColor);
+    setHighlightColors(settings.highlightColors);
 }
 
 void CueStackDetailView::setFontSize(double fontSize)

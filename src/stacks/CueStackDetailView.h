@@ -2,6 +2,7 @@
 
 #include "model/CueStack.h"
 #include "model/HighlightColorSetting.h"
+#include "model/Settings.h"
 #include "stacks/CueDragTracker.h"
 #include "stacks/ResizableColumnHeader.h"
 
@@ -60,15 +61,16 @@ public:
     void setSelectedCueIndex(int index);
     const QSet<int> &selectedCueIndices() const { return m_selectedCueIndices; }
     void setSelectedCueIndices(const QSet<int> &indices);
-    std::optional<int> selectedCueTime() const { return m_selectedCueTime; }
-    void setSelectedCueTime(std::optional<int> seconds);
+    std::optional<qint64> selectedCueTime() const { return m_selectedCueTime; }
+    void setSelectedCueTime(std::optional<qint64> seconds);
     int editingCueIndex() const { return m_editingCueIndex; }
     // Setting -1 ends inline editing (the draft is kept).
     void setEditingCueIndex(int index);
     bool isReorderingCues() const { return m_isReorderingCues; }
     void setIsReorderingCues(bool reordering);
 
-    // From the application settings.
+    // From the application settings: font size, font colour, table background, highlight rules.
+    void setSettings(const Settings &settings);
     void setFontSize(double fontSize);
     void setFontColor(const QColor &color);
     void setTableBackgroundColor(const QColor &color);
@@ -129,7 +131,7 @@ Q_SIGNALS:
     void cueStackChanged(const CueStack &stack);
     void selectedCueIndexChanged(int index);
     void selectedCueIndicesChanged(const QSet<int> &indices);
-    void selectedCueTimeChanged(std::optional<int> seconds);
+    void selectedCueTimeChanged(std::optional<qint64> seconds);
     void editingCueIndexChanged(int index);
     void isReorderingCuesChanged(bool reordering);
 
@@ -184,7 +186,7 @@ private:
 
     int m_selectedCueIndex = -1;
     QSet<int> m_selectedCueIndices;
-    std::optional<int> m_selectedCueTime;
+    std::optional<qint64> m_selectedCueTime;
     int m_editingCueIndex = -1;
     bool m_isReorderingCues = false;
 

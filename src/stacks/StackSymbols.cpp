@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 void paintSymbol(QPainter &painter, const QString &name, const QRectF &rect, const QColor &color,
                  qreal lineWidth)
@@ -67,22 +66,4 @@ void paintSymbol(QPainter &painter, const QString &name, const QRectF &rect, con
         painter.drawRoundedRect(r.adjusted(w * 0.2, h * 0.2, -w * 0.2, -h * 0.2), 2, 2);
     }
     painter.restore();
-}
-
-QIcon symbolIcon(const QString &name, const QColor &color, int size)
-{
-    auto pixmap = [&](const QColor &c) {
-        QPixmap pm(size * 2, size * 2);
-        pm.setDevicePixelRatio(2);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        paintSymbol(p, name, QRectF(0, 0, size, size), c);
-        return pm;
-    };
-    QIcon icon;
-    icon.addPixmap(pixmap(color), QIcon::Normal);
-    QColor grey(Qt::gray);
-    grey.setAlphaF(0.3f);
-    icon.addPixmap(pixmap(grey), QIcon::Disabled);
-    return icon;
 }

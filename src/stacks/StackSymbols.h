@@ -1,17 +1,13 @@
 #pragma once
 
 #include <QColor>
-#include <QIcon>
 #include <QRectF>
 #include <QString>
 
 class QPainter;
 
-// The few system symbols the cue views draw ("chevron.left", "chevron.right", "chevron.up",
-// "chevron.down", "plus", "line.3.horizontal", "plus.circle.fill", "trash", ...), painted by
-// our own code so they show the same on every desktop and headless.
+// The few system symbols the cue views draw inside their own painting ("chevron.left",
+// "chevron.right", "plus", "line.3.horizontal", "plus.circle.fill", "trash", ...), in the colour
+// the view asks for; menus use the platform's symbol icons instead.
 void paintSymbol(QPainter &painter, const QString &name, const QRectF &rect, const QColor &color,
                  qreal lineWidth = 1.6);
-
-// An icon of the symbol, with a grey 30 % form for the disabled state.
-QIcon symbolIcon(const QString &name, const QColor &color, int size = 12);

@@ -426,7 +426,7 @@ void TestCueStackDetailView::deletingCueFixesSelection()
     QCOMPARE(o.table.selectedCueIndex(), expectedSelected);
     QCOMPARE(o.table.selectedCueIndices(), QSet<int>(expectedMulti.cbegin(), expectedMulti.cend()));
     QCOMPARE(o.table.selectedCueTime(),
-             timeCleared ? std::optional<int>() : std::optional<int>(90));
+             timeCleared ? std::optional<qint64>() : std::optional<qint64>(90));
     // The multi-selection still names the same cues.
     bool named = false;
     for (int i : o.table.selectedCueIndices())
