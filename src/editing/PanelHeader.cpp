@@ -40,12 +40,26 @@ private:
     // in a 20-point box at the tile's centre; any other name leaves the tile plain.
     void paintSymbol(QPainter &painter) const
     {
-        if (m_symbol != QLatin1String("text.magnifyingglass"))
-            return;
         const QPointF origin(10, 10);
         QPen pen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
+        if (m_symbol == QLatin1String("clock.badge.checkmark")) {
+            // A clock face at ten past ten with a tick in a badge at its lower right.
+            painter.drawEllipse(QRectF(origin + QPointF(1, 1), QSizeF(15, 15)));
+            painter.drawLine(origin + QPointF(8.5, 8.5), origin + QPointF(8.5, 4));
+            painter.drawLine(origin + QPointF(8.5, 8.5), origin + QPointF(11.5, 10));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::white);
+            painter.drawEllipse(QRectF(origin + QPointF(11, 11), QSizeF(9, 9)));
+            painter.setPen(QPen(m_header->tint(), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.drawPolyline(
+                QPolygonF({origin + QPointF(13.2, 15.6), origin + QPointF(15, 17.4),
+                           origin + QPointF(18, 13.6)}));
+            return;
+        }
+        if (m_symbol != QLatin1String("text.magnifyingglass"))
+            return;
         // Lines of text, the lower ones shortened by the lens.
         painter.drawLine(origin + QPointF(1, 2), origin + QPointF(17, 2));
         painter.drawLine(origin + QPointF(1, 7), origin + QPointF(8, 7));
