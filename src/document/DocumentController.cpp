@@ -9,6 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
+#include "storage/BackupManager.h"
 #include "storage/CueStackDocumentType.h"
 #include "storage/DocumentStore.h"
 
@@ -70,6 +71,26 @@ QString folderOf(const QString &path)
 qint64 wholeSeconds(const QDateTime &date)
 {
     return qint64(std::floor(double(date.toMSecsSinceEpoch()) / 1000.0));
+}
+
+// The file at the path differs from the remembered state: another size or whole second, or
+// no state to be read at all.
+bool differsFromDisk(const DocumentStore &store, const QString &path,
+                     const DocumentStore::DiskState &remembered)
+{
+    const auto current = store.diskState(path);
+    if (!current)
+        return true;
+    return current->fileSize != remembered.fileSize
+        || wholeSeconds(current->modificationDate) != wholeSeconds(remembered.modificationDate);
+}
+
+// A line for the system's logging stream; the text is data, never a format.
+void printErrorLine(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8();
+    std::fprintf(stderr, "%s\n", bytes.constData());
+    std::fflush(stderr);
 }
 
 QString filterFor(const CueStackDocumentType::ContentType &type)
@@ -968,20 +989,6 @@ void DocumentController::raiseConflict(const QString &path)
     setShowConflictAlert(true);
 }
 
-namespace {
-
-bool differsFromDisk(const DocumentStore &store, const QString &path,
-                     const DocumentStore::DiskState &remembered)
-{
-    const auto current = store.diskState(path);
-    if (!current)
-        return true;
-    return current->fileSize != remembered.fileSize
-        || wholeSeconds(current->modificationDate) != wholeSeconds(remembered.modificationDate);
-}
-
-} // namespace
-
 void DocumentController::fileWatcherChanged(FileWatcher::Reason reason)
 {
     if (!m_lastSavedURL)
@@ -1048,4 +1055,279 @@ bool DocumentController::fileChangedOnDisk(const QString &path) const
         return false;
     // A change this soon after our own write is its echo.
     return secondsSinceLastSelfWrite() >= m_store.selfWriteSettleWindow();
+}
+
+// --- Launch restore
+
+// The resource lives in a static library; registering it from here makes every program that
+// uses the controller carry it. Outside any namespace, as the registration requires.
+static bool registerSampleShowResource()
+{
+    Q_INIT_RESOURCE(SampleShow);
+    return true;
+}
+
+QString DocumentController::sampleShowPath()
+{
+    static const bool registered = registerSampleShowResource();
+    Q_UNUSED(registered);
+    return QStringLiteral(":/Brevant/Sample Show.cuestack");
+}
+
+void DocumentController::setSampleShowLocation(const QString &path)
+{
+    m_sampleShowLocation = path;
+}
+
+void DocumentController::restoreLastDocument()
+{
+    if (m_hasExplicitlyOpenedFile)
+        return;
+    m_store.migrateLegacyLastSavedURL();
+
+    std::optional<QString> remembered;
+    const auto resolved
+        = m_store.resolveLastDocumentBookmark(DocumentStore::lastDocumentBookmarkKey);
+    if (resolved) {
+        if (resolved.value())
+            remembered = resolved.value()->url;
+    } else if (resolved.error().kind == BookmarkError::Kind::fileMissing
+               && !resolved.error().path.isEmpty()) {
+        // Our bookmarks keep the path, so a file that has gone still says where it was; the
+        // user is asked about it below rather than silently given another document.
+        remembered = resolved.error().path;
+    } else {
+        printLine(QStringLiteral("❌ Could not resolve last document bookmark: ")
+                  + resolved.error().description());
+    }
+
+    if (!remembered) {
+        openSampleShowOnFirstLaunch();
+    } else if (const QString path = *remembered; !QFileInfo::exists(path)) {
+        printLine(QStringLiteral("❌ Last saved file no longer exists: ") + lastPathComponent(path));
+        setPendingConflictURL(path);
+        setShowMissingFileAlert(true);
+    } else {
+        const QString name = lastPathComponent(path);
+        if (const auto rememberedState = m_store.rememberedDiskState();
+            rememberedState && differsFromDisk(m_store, path, *rememberedState))
+            printLine(QStringLiteral("ℹ️ ") + name
+                      + QStringLiteral(" changed while the app was closed. Loading the newer "
+                                       "version."));
+        printLine(QStringLiteral("📂 Restoring last document: ") + name);
+        auto loaded = m_store.load(path);
+        if (!loaded) {
+            const QString description = loaded.error().description();
+            printLine(QStringLiteral("❌ Error loading last file: ") + description);
+            showOpenError(description);
+        } else {
+            applyLoadedDocument(loaded->savedData, path, true);
+            // An empty file was detached above; its state is not remembered again.
+            if (sameFile(m_lastSavedURL, path))
+                m_store.rememberDiskState({loaded->modificationDate, loaded->fileSize});
+        }
+    }
+    loadDefaultContent();
+}
+
+void DocumentController::openSampleShowOnFirstLaunch()
+{
+    UserDefaults &defaults = m_store.defaults();
+    if (defaults.boolValue(sampleShowOpenedKey).value_or(false))
+        return;
+    const QString path = m_sampleShowLocation.isEmpty() ? sampleShowPath() : m_sampleShowLocation;
+    if (!QFileInfo::exists(path))
+        return;
+    auto loaded = m_store.load(path);
+    if (!loaded)
+        return;
+    defaults.setValue(sampleShowOpenedKey, true);
+    applyLoadedDocument(loaded->savedData, path, false);
+    setFileName(QStringLiteral("Sample Show"));
+    refreshWindow();
+}
+
+void DocumentController::loadDefaultContent()
+{
+    if (!m_data.cueStacks().isEmpty())
+        return;
+    setLoadingFromDisk(true);
+    const QList<HighlightColorSetting> rules = m_settingsManager
+        ? m_settingsManager->settings().highlightColors
+        : QList<HighlightColorSetting>();
+    const SavedData document = SavedData::defaultDocument(rules);
+    m_data.setCueStacks(document.cueStacks);
+    m_data.setSelectedCueStackIndex(0);
+    m_data.setSelectedCueIndex(-1);
+    m_editor.resetHistory();
+    m_data.syncWebClientStackIndex();
+    clearLoadingOnNextTurn();
+}
+
+// --- Resolving outside changes and missing files
+
+void DocumentController::reloadFromDisk()
+{
+    const std::optional<QString> target
+        = m_pendingConflictURL ? m_pendingConflictURL : m_lastSavedURL;
+    if (!target)
+        return;
+    const QString path = *target;
+    auto loaded = m_store.load(path);
+    if (!loaded) {
+        showOpenError(loaded.error().description());
+        return;
+    }
+    applyLoadedDocument(loaded->savedData, path, true);
+    if (sameFile(m_lastSavedURL, path))
+        m_store.rememberDiskState({loaded->modificationDate, loaded->fileSize});
+    setDocumentChangedExternally(false);
+    setPendingConflictURL(std::nullopt);
+}
+
+void DocumentController::keepMyVersion()
+{
+    const std::optional<QString> target
+        = m_pendingConflictURL ? m_pendingConflictURL : m_lastSavedURL;
+    if (!target)
+        return;
+    const QString path = *target;
+    // Nothing to keep, or a prompt about a file that is no longer the open one.
+    if (m_data.cueStacks().isEmpty() || !m_lastSavedURL || !sameFile(m_lastSavedURL, path)) {
+        reloadFromDisk();
+        return;
+    }
+
+    // Straight to the store: the outside-change refusal is what the user just overruled. The
+    // store keeps the other program's version as the newest pre-save snapshot.
+    auto result = m_store.save(snapshotForSaving(), path);
+    if (!result) {
+        ++m_alertDepth;
+        showSaveError(m_presenter, result.error().description());
+        --m_alertDepth;
+        return;
+    }
+    m_saveFailureReported = false;
+    const DocumentStore::SaveResult &saved = *result;
+    setLastSavedURL(path);
+    setLastSaveDate(saved.savedAt);
+    setFileName(lastPathComponent(path));
+    setDirty(false);
+    setLastRecoveryURL(std::nullopt);
+    setDocumentChangedExternally(false);
+    setPendingConflictURL(std::nullopt);
+    rememberBookmark(path);
+    m_store.rememberDiskState({saved.modificationDate, saved.fileSize});
+    if (m_notifyWebClients)
+        m_notifyWebClients();
+    refreshWindow();
+    // The write replaced the file, as a normal save does; watch the new one.
+    retireFileWatcher();
+    m_fileWatcher = makeFileWatcher(path);
+}
+
+void DocumentController::detachFromMissingFile()
+{
+    setLastSavedURL(std::nullopt);
+    forgetLastDocument();
+    setFileName(untitledName);
+    setPendingConflictURL(std::nullopt);
+    setDirty(true);
+    refreshWindow();
+}
+
+void DocumentController::showOpenPanel()
+{
+    DocumentPresenter::OpenPanel panel;
+    panel.nameFilters = openNameFilters();
+    if (m_pendingConflictURL)
+        panel.startFolder = folderOf(*m_pendingConflictURL);
+    const std::optional<QString> chosen
+        = m_presenter ? m_presenter->chooseFileToOpen(panel) : std::nullopt;
+    locatePanelClosed(chosen);
+}
+
+void DocumentController::locatePanelClosed(const std::optional<QString> &chosenPath)
+{
+    setShowMissingFileAlert(false);
+    if (chosenPath && !chosenPath->isEmpty()) {
+        setHasExplicitlyOpenedFile(true);
+        if (CueStackDocumentType::isUserDocument(*chosenPath))
+            openURLAfterSaving(*chosenPath);
+    }
+    setPendingConflictURL(std::nullopt);
+}
+
+// --- Backups
+
+BackupManager &DocumentController::backupManager() const
+{
+    return m_backupManager ? *m_backupManager : BackupManager::shared();
+}
+
+void DocumentController::setBackupManager(BackupManager *manager)
+{
+    m_backupManager = manager;
+}
+
+void DocumentController::restoreFromBackup(const QString &backupPath)
+{
+    QString name = displayFileName().trimmed();
+    if (name.isEmpty())
+        name = untitledName;
+    const QString recoveryName = QStringLiteral("PreRestore-") + name;
+
+    if (!m_data.cueStacks().isEmpty()) {
+        auto recovery = m_store.saveRecoveryCopy(snapshotForSaving(), recoveryName);
+        if (!recovery) {
+            // Without the copy the restore could not be undone, and a dirty document's edits
+            // would be gone; nothing is restored.
+            const QString description = recovery.error().description();
+            printErrorLine(QStringLiteral("ContentView: pre-restore recovery save failed: ")
+                           + description + QStringLiteral(". Nothing was restored."));
+            runAlert(QStringLiteral("Backup Not Restored"),
+                     QStringLiteral("Brevant could not save your current document to a recovery "
+                                    "file first, so the backup was not restored and your document "
+                                    "is unchanged. ")
+                         + description);
+            return;
+        }
+        setLastRecoveryURL(recovery->url);
+        printLine(QStringLiteral("📦 Pre-restore recovery saved at ") + recovery->url);
+    }
+
+    auto loaded = m_store.load(backupPath);
+    if (!loaded) {
+        showOpenError(loaded.error().description());
+        return;
+    }
+    const QString backupName = lastPathComponent(backupPath);
+    if (loaded->savedData.cueStacks.isEmpty()) {
+        runAlert(QStringLiteral("That backup is empty"),
+                 backupName
+                     + QStringLiteral(" decoded successfully but contains no cue stacks. Nothing "
+                                      "was restored."));
+        return;
+    }
+
+    if (!m_lastSavedURL) {
+        applyLoadedDocument(loaded->savedData, backupPath, false);
+        setDirty(true);
+        setFileName(QStringLiteral("Restored from ") + backupName);
+    } else {
+        const QString path = *m_lastSavedURL;
+        applyLoadedDocument(loaded->savedData, path, true);
+        // The restored content is only in memory until it is written; a refused or failed save
+        // (reported by the save) must leave it marked unsaved, or quitting would lose it.
+        if (!saveToURL(path))
+            setDirty(true);
+    }
+    refreshWindow();
+}
+
+void DocumentController::revealBackupsInFinder()
+{
+    const std::optional<QString> target = backupManager().revealTarget(m_lastSavedURL);
+    if (target && m_presenter)
+        m_presenter->revealInFileBrowser(*target);
 }

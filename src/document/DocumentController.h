@@ -196,6 +196,50 @@ public:
     // remembered.
     bool fileChangedOnDisk(const QString &path) const;
 
+    // --- Launch restore
+
+    // Reopens the remembered file (a changed one in its newer form, a vanished one through the
+    // missing-file alert); with nothing remembered, the sample show on the very first launch;
+    // then the default stack when the hub is still empty. Does nothing at all once a file was
+    // opened explicitly.
+    void restoreLastDocument();
+    // Loads the bundled sample show, tied to no file, unless it was opened on an earlier launch.
+    void openSampleShowOnFirstLaunch();
+    // Fills an empty hub with the default document's one stack; leaves everything else alone.
+    void loadDefaultContent();
+
+    // The bundled sample show "Sample Show.cuestack", a resource compiled into the program.
+    static QString sampleShowPath();
+    // For tests: another file in place of the bundled sample show.
+    void setSampleShowLocation(const QString &path);
+    // True, in the store's user defaults, once the sample show has been loaded.
+    static inline const QString sampleShowOpenedKey = QStringLiteral("xeda.sampleShowOpened");
+
+    // --- Resolving outside changes and missing files
+
+    // "Reload from Disk": the file in place of the in-memory edits.
+    void reloadFromDisk();
+    // "Keep My Version": writes the document over the changed file (the other version is kept
+    // as a pre-save snapshot) and watches it afresh.
+    void keepMyVersion();
+    // "Continue Without a File": keeps the content, untitled and dirty, and forgets the file.
+    void detachFromMissingFile();
+    // "Locate File…": an open panel starting where the missing file was.
+    void showOpenPanel();
+
+    // --- Backups
+
+    // Saves the current content as a "PreRestore-" recovery file, then puts the backup in
+    // place: over the open file, or as an untitled dirty document. When the recovery copy
+    // cannot be written nothing is restored.
+    void restoreFromBackup(const QString &backupPath);
+    // Shows the open document's backups (or the backup library) in the file browser.
+    void revealBackupsInFinder();
+
+    // The backup listing used for revealing; BackupManager::shared() unless replaced (tests).
+    BackupManager &backupManager() const;
+    void setBackupManager(BackupManager *manager);
+
     // Watcher timing.
     static constexpr double watcherDebounceInterval = 0.25;
     static constexpr double removalGraceSeconds = 5.0;
@@ -225,6 +269,7 @@ private:
     void openPanelClosed(const std::optional<QString> &chosenPath);
     void saveAsPanelClosed(const std::optional<QString> &chosenPath, const Completion &completion);
     void duplicatePanelClosed(const std::optional<QString> &chosenPath);
+    void locatePanelClosed(const std::optional<QString> &chosenPath);
     bool writeDocument(const QString &path, bool quietRepeatedFailure);
     void rememberBookmark(const QString &path);
     void forgetLastDocument();
@@ -262,6 +307,9 @@ private:
     bool m_showBackupWarning = false;
     QString m_backupWarningDetail;
     bool m_isOpeningFile = false;
+
+    BackupManager *m_backupManager = nullptr;
+    QString m_sampleShowLocation;
 
     // The countdown playlist that last counted as a change; absent until the first one.
     std::optional<CountdownPlaylist> m_lastSeenPlaylist;
