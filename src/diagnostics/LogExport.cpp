@@ -1,8 +1,9 @@
 #include "diagnostics/LogExport.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 
 QString LogExport::proposedFileName(const QDateTime &now)
 {
@@ -14,16 +15,8 @@ QString LogExport::proposedFileName(const QDateTime &now)
 Status<LogExport::Error> LogExport::write(const QString &path, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Status<Error>::failure({path, file.errorString()});
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return Status<Error>::failure({path, reason});
-    }
-    if (!file.commit())
-        return Status<Error>::failure({path, file.errorString()});
+    if (const auto written = AtomicFile::write(path, bytes); !written)
+        return Status<Error>::failure({path, written.error()});
 
     QFile check(path);
     if (!check.open(QIODevice::ReadOnly) || check.readAll() != bytes)

@@ -1,6 +1,7 @@
 #include "platform/UserDefaults.h"
 
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <cstdio>
 
 namespace {
@@ -179,10 +179,8 @@ void UserDefaults::save()
             root.insert(it.key(), encoded);
     }
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QSaveFile file(m_filePath);
-    m_lastWriteOk = file.open(QIODevice::WriteOnly)
-                    && file.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) >= 0
-                    && file.commit();
+    m_lastWriteOk
+        = AtomicFile::write(m_filePath, QJsonDocument(root).toJson(QJsonDocument::Indented)).ok();
     if (!m_lastWriteOk)
         std::fprintf(stderr, "UserDefaults: cannot write %s\n", qPrintable(m_filePath));
 }

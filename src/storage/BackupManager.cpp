@@ -1,5 +1,7 @@
 #include "storage/BackupManager.h"
 
+#include "platform/AtomicFile.h"
+
 #include "model/ShowFileCodec.h"
 #include "platform/AppPaths.h"
 #include "platform/MainQueue.h"
@@ -12,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <cmath>
 #include <cstdio>
@@ -189,19 +190,12 @@ Status<FileSystemError> BackupManager::coordinatedWrite(const QByteArray &bytes,
     if (::lstat(native.constData(), &status) == 0 && S_ISREG(status.st_mode))
         ::chmod(native.constData(), 0644);
 
-    QSaveFile file(filePath);
-    QString failure;
-    if (!file.open(QIODevice::WriteOnly))
-        failure = file.errorString();
-    else if (file.write(bytes) != bytes.size())
-        failure = file.errorString();
-    else if (!file.commit())
-        failure = file.errorString();
-    if (failure.isEmpty())
+    const auto written = AtomicFile::write(filePath, bytes);
+    if (written)
         return {};
-    file.cancelWriting();
     return Status<FileSystemError>::failure(
-        {filePath, QStringLiteral("Could not write ") + filePath + QStringLiteral(": ") + failure});
+        {filePath,
+         QStringLiteral("Could not write ") + filePath + QStringLiteral(": ") + written.error()});
 }
 
 void BackupManager::updateManifest(const QString &libraryFolder, const QString &backupFilePath,

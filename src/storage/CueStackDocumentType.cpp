@@ -1,11 +1,12 @@
 #include "storage/CueStackDocumentType.h"
 
+#include "platform/AtomicFile.h"
+
 #include "platform/UserDefaults.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <cstdio>
 
 namespace {
@@ -109,18 +110,9 @@ bool repairContentTypeIfNeeded(const QString &filePath, UserDefaults &defaults)
     source.close();
 
     // A complete new file moved over the old one gives it a fresh identity for the index.
-    QSaveFile target(filePath);
-    QString failure;
-    if (!target.open(QIODevice::WriteOnly))
-        failure = target.errorString();
-    else if (target.write(bytes) != bytes.size())
-        failure = target.errorString();
-    else if (!target.commit())
-        failure = target.errorString();
-    if (!failure.isEmpty()) {
-        target.cancelWriting();
+    if (const auto written = AtomicFile::write(filePath, bytes); !written) {
         logLine(QStringLiteral("CueStackDocumentType: failed to repair content type for ")
-                + filePath + QStringLiteral(": ") + failure);
+                + filePath + QStringLiteral(": ") + written.error());
         return false;
     }
     runMdimport(filePath);

@@ -2,6 +2,7 @@
 
 #include "model/ShowFileCodec.h"
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "storage/CueStackDocumentType.h"
@@ -13,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimeZone>
 #include <QUrl>
@@ -102,22 +102,6 @@ QString privateSnapshotRoot()
         || status.st_uid != ::geteuid() || (status.st_mode & 077) != 0)
         return {};
     return folder;
-}
-
-Status<QString> writeAtomically(const QByteArray &bytes, const QString &filePath)
-{
-    QSaveFile file(filePath);
-    QString failure;
-    if (!file.open(QIODevice::WriteOnly))
-        failure = file.errorString();
-    else if (file.write(bytes) != bytes.size())
-        failure = file.errorString();
-    else if (!file.commit())
-        failure = file.errorString();
-    if (failure.isEmpty())
-        return {};
-    file.cancelWriting();
-    return Status<QString>::failure(failure);
 }
 
 Result<QByteArray, QString> readWhole(const QString &filePath)
@@ -226,7 +210,7 @@ DocumentStore::save(const SavedData &document, const QString &filePath)
                     + QStringLiteral(": ") + snapshot.error().description());
     }
 
-    if (const auto written = writeAtomically(bytes, filePath); !written)
+    if (const auto written = AtomicFile::write(filePath, bytes); !written)
         return R::failure({Kind::writeFailed, written.error(), filePath});
     if (m_afterWriteHook)
         m_afterWriteHook(filePath);
