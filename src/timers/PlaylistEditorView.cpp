@@ -2,19 +2,24 @@
 
 #include "editing/PanelHeader.h"
 #include "model/DataSyncManager.h"
+#include "stacks/CueReordering.h"
+#include "timers/PlaylistDropMarker.h"
 #include "timers/PlaylistEntryRow.h"
 #include "timers/PlaylistWorkingCopy.h"
 #include "timers/TimerSymbols.h"
 #include "timers/engine/AuthoritativeTimerServer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -102,13 +107,13 @@ PlaylistEditorView::PlaylistEditorView(DataSyncManager &dataSyncManager,
     formLayout->addWidget(buildScheduleSection());
     formLayout->addWidget(buildLoopSection());
     formLayout->addStretch(1);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("playlistForm"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(form);
-    column->addWidget(scroll, 1);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("playlistForm"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(form);
+    column->addWidget(m_scroll, 1);
     column->addWidget(buildBottomBar());
 
     for (const QKeySequence &keys :
@@ -139,7 +144,10 @@ PlaylistEditorView::PlaylistEditorView(DataSyncManager &dataSyncManager,
     showDerived();
 }
 
-PlaylistEditorView::~PlaylistEditorView() = default;
+PlaylistEditorView::~PlaylistEditorView()
+{
+    endDrag();
+}
 
 QList<PlaylistEntryRow *> PlaylistEditorView::rows() const
 {
@@ -177,6 +185,28 @@ void PlaylistEditorView::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+void PlaylistEditorView::hideEvent(QHideEvent *event)
+{
+    endDrag();
+    QDialog::hideEvent(event);
+}
+
+bool PlaylistEditorView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Watching the whole application only while a row is dragged: Escape ends the drag, not
+    // the sheet, whichever widget has the focus.
+    if (m_draggedId) {
+        if (event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            endDrag();
+            return true;
+        }
+        if (event->type() == QEvent::WindowDeactivate && watched == this)
+            endDrag();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 QWidget *PlaylistEditorView::buildScheduleSection()
 {
     auto *section = new QWidget;
@@ -197,9 +227,12 @@ QWidget *PlaylistEditorView::buildScheduleSection()
     layout->addLayout(header);
 
     QFrame *box = sectionBox(section);
+    m_rowBox = box;
     auto *content = new QVBoxLayout(box);
     content->setContentsMargins(12, 8, 12, 8);
     content->setSpacing(4);
+    m_dropMarker = new PlaylistDropMarker(box);
+    m_dropMarker->setObjectName(QStringLiteral("dropMarker"));
 
     m_emptyState = new QWidget(box);
     auto *empty = new QVBoxLayout(m_emptyState);
@@ -335,6 +368,9 @@ void PlaylistEditorView::syncRows()
                     [this, id](int step) { m_copy->moveEntry(indexOf(id), step); });
             connect(row, &PlaylistEntryRow::deleteRequested, this,
                     [this, id] { m_copy->deleteEntry(indexOf(id)); });
+            connect(row, &PlaylistEntryRow::dragStarted, this, [this, id] { beginDrag(id); });
+            connect(row, &PlaylistEntryRow::dragMoved, this, &PlaylistEditorView::dragMoved);
+            connect(row, &PlaylistEntryRow::dropped, this, &PlaylistEditorView::dropDragged);
         } else {
             row->setEntry(entry);
         }
@@ -386,4 +422,88 @@ int PlaylistEditorView::indexOf(const QUuid &id) const
             return int(i);
     }
     return -1;
+}
+
+void PlaylistEditorView::beginDrag(const QUuid &id)
+{
+    endDrag();
+    m_draggedId = id;
+    qApp->installEventFilter(this);
+    QApplication::setOverrideCursor(Qt::ClosedHandCursor);
+}
+
+void PlaylistEditorView::dragMoved(const QPoint &globalPos)
+{
+    if (!m_draggedId)
+        return;
+    scrollNearEdge(globalPos);
+    m_dropTarget = dropTargetAt(globalPos);
+    const QList<PlaylistEntryRow *> ordered = rows();
+    if (!m_dropTarget || ordered.isEmpty()) {
+        m_dropMarker->hide();
+        return;
+    }
+    // The marker straddles the boundary above row dropTarget, or below the last row.
+    const int target = *m_dropTarget;
+    const QRect first = ordered.first()->geometry();
+    const int y = target < ordered.size() ? ordered.at(target)->geometry().top()
+                                          : ordered.last()->geometry().bottom() + 1;
+    m_dropMarker->showAt(first.left() - PlaylistDropMarker::thickness / 2, first.width(), y);
+}
+
+void PlaylistEditorView::dropDragged(const QPoint &globalPos)
+{
+    if (!m_draggedId)
+        return;
+    dragMoved(globalPos);
+    const int from = indexOf(*m_draggedId);
+    const std::optional<int> target = m_dropTarget;
+    endDrag();
+    // A drop onto the row's own place is a move that changes nothing.
+    if (target && from >= 0)
+        m_copy->moveEntries({from}, *target);
+}
+
+void PlaylistEditorView::endDrag()
+{
+    if (!m_draggedId)
+        return;
+    if (PlaylistEntryRow *row = m_rows.value(*m_draggedId))
+        row->cancelDrag();
+    m_draggedId.reset();
+    m_dropTarget.reset();
+    m_dropMarker->hide();
+    qApp->removeEventFilter(this);
+    QApplication::restoreOverrideCursor();
+}
+
+void PlaylistEditorView::scrollNearEdge(const QPoint &globalPos)
+{
+    // A long list scrolls while the pointer moves along its top or bottom edge.
+    constexpr int edge = 24;
+    QWidget *viewport = m_scroll->viewport();
+    const QPoint at = viewport->mapFromGlobal(globalPos);
+    if (!viewport->rect().contains(at))
+        return;
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    if (at.y() < edge)
+        bar->setValue(bar->value() - (edge - at.y()));
+    else if (at.y() > viewport->height() - edge)
+        bar->setValue(bar->value() + at.y() - (viewport->height() - edge));
+}
+
+std::optional<int> PlaylistEditorView::dropTargetAt(const QPoint &globalPos) const
+{
+    // Only the visible part of the list takes a drop.
+    const QWidget *viewport = m_scroll->viewport();
+    if (!viewport->rect().contains(viewport->mapFromGlobal(globalPos)))
+        return std::nullopt;
+    const QPoint at = m_rowBox->mapFromGlobal(globalPos);
+    if (!m_rowBox->rect().contains(at))
+        return std::nullopt;
+    QMap<int, QRectF> frames;
+    const QList<PlaylistEntryRow *> ordered = rows();
+    for (qsizetype i = 0; i < ordered.size(); ++i)
+        frames.insert(int(i), QRectF(ordered.at(i)->geometry()));
+    return dropTargetForPointer(frames, at.y());
 }

@@ -5,22 +5,27 @@
 #include <QHash>
 #include <QUuid>
 #include <functional>
+#include <optional>
 
 class AuthoritativeTimerServer;
 class DataSyncManager;
+class PlaylistDropMarker;
 class PlaylistEntryRow;
 class PlaylistWorkingCopy;
 class QAbstractButton;
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 // The sheet that edits the document's countdown playlist. It works on a private copy taken from
 // the hub when it first shows; Save writes the copy to the hub and the engine and points the
 // countdown to a time of day at the current entry, Cancel (or Escape) drops it. Opened
 // window-modal over the main window; it closes itself, and the window needs do nothing on
-// either outcome.
+// either outcome. Rows are reordered by dragging them within the list; Escape or a drop outside
+// the list leaves the order as it was.
 class PlaylistEditorView : public QDialog
 {
     Q_OBJECT
@@ -41,6 +46,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildScheduleSection();
@@ -51,6 +58,13 @@ private:
     void showDerived();
     int indexOf(const QUuid &id) const;
 
+    void beginDrag(const QUuid &id);
+    void dragMoved(const QPoint &globalPos);
+    void dropDragged(const QPoint &globalPos);
+    void endDrag();
+    void scrollNearEdge(const QPoint &globalPos);
+    std::optional<int> dropTargetAt(const QPoint &globalPos) const;
+
     DataSyncManager &m_hub;
     AuthoritativeTimerServer &m_timerServer;
     Clock m_now;
@@ -58,6 +72,11 @@ private:
 
     QHash<QUuid, PlaylistEntryRow *> m_rows;
     QVBoxLayout *m_rowLayout = nullptr;
+    QFrame *m_rowBox = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    PlaylistDropMarker *m_dropMarker = nullptr;
+    std::optional<QUuid> m_draggedId;
+    std::optional<int> m_dropTarget;
     QWidget *m_emptyState = nullptr;
     QPushButton *m_sortButton = nullptr;
     QLabel *m_clockNote = nullptr;

@@ -4,11 +4,13 @@
 #include "timers/TimerSymbols.h"
 #include "timers/engine/TimeOfDayText.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
 
@@ -49,6 +51,7 @@ PlaylistEntryRow::PlaylistEntryRow(const PlaylistEntry &entry, Clock now, QWidge
     m_badge->setTextFormat(Qt::PlainText);
     auto *badgeBox = new QWidget(this);
     badgeBox->setFixedWidth(62);
+    badgeBox->setCursor(Qt::OpenHandCursor); // the row is dragged from here
     auto *badgeLayout = new QHBoxLayout(badgeBox);
     badgeLayout->setContentsMargins(0, 0, 0, 0);
     badgeLayout->addWidget(m_badge, 0, Qt::AlignLeft | Qt::AlignVCenter);
@@ -163,4 +166,70 @@ QString PlaylistEntryRow::timeUntilText() const
 void PlaylistEntryRow::showTimeUntil()
 {
     m_timeUntil->setText(::timeUntilText(m_entry.timeString, m_now()));
+}
+
+void PlaylistEntryRow::cancelDrag()
+{
+    m_pressedAt.reset();
+    if (m_dragging) {
+        m_dragging = false;
+        update();
+    }
+}
+
+// The controls take their own presses, so only presses outside them arrive here.
+void PlaylistEntryRow::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    cancelDrag();
+    m_pressedAt = event->globalPosition().toPoint();
+    event->accept();
+}
+
+void PlaylistEntryRow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressedAt || !(event->buttons() & Qt::LeftButton)) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint at = event->globalPosition().toPoint();
+    if (!m_dragging) {
+        if ((at - *m_pressedAt).manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_dragging = true;
+        update();
+        Q_EMIT dragStarted();
+        if (!m_dragging) // cancelled in answer
+            return;
+    }
+    Q_EMIT dragMoved(at);
+}
+
+void PlaylistEntryRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressedAt) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const bool wasDragging = m_dragging;
+    cancelDrag();
+    if (wasDragging)
+        Q_EMIT dropped(event->globalPosition().toPoint());
+}
+
+void PlaylistEntryRow::paintEvent(QPaintEvent *)
+{
+    if (!m_dragging)
+        return;
+    // The dragged row stands out until it lands.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    QColor tint = palette().color(QPalette::Highlight);
+    tint.setAlphaF(0.18);
+    painter.setBrush(tint);
+    painter.drawRoundedRect(QRectF(rect()), 5, 5);
 }

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -15,7 +16,9 @@ class TimeOfDayField;
 
 // One line of the playlist editor: the place number or a CURRENT badge, the time, the label,
 // how long until that time, and a menu of actions. Edits and actions are reported to the
-// editor, which owns the entry; the row shows what the editor gives it.
+// editor, which owns the entry; the row shows what the editor gives it. Pressing on the row
+// outside its controls (the place badge, the time-until text) and moving starts a drag, which
+// the row reports for the editor to place.
 class PlaylistEntryRow : public QWidget
 {
     Q_OBJECT
@@ -38,6 +41,10 @@ public:
     QToolButton *actionsButton() const { return m_actions; }
     QLabel *placeBadge() const { return m_badge; }
 
+    bool isDragged() const { return m_dragging; }
+    // Ends a drag without a drop; the row reports nothing more until the next press.
+    void cancelDrag();
+
 Q_SIGNALS:
     // The time the user set, as "HH:MM:SS".
     void timeEdited(const QString &timeString);
@@ -46,6 +53,16 @@ Q_SIGNALS:
     void makeCurrentRequested();
     void moveRequested(int step);
     void deleteRequested();
+    // The pointer moved past the drag distance after a press on the row outside its controls.
+    void dragStarted();
+    void dragMoved(const QPoint &globalPos);
+    void dropped(const QPoint &globalPos);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void showTimeUntil();
@@ -63,4 +80,6 @@ private:
     QAction *m_moveUp;
     QAction *m_moveDown;
     QTimer m_timeUntilTimer;
+    std::optional<QPoint> m_pressedAt; // global
+    bool m_dragging = false;
 };

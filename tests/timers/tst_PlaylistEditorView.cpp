@@ -1,3 +1,4 @@
+#include "timers/PlaylistDropMarker.h"
 #include "timers/PlaylistEditorView.h"
 
 #include "StdoutCapture.h"
@@ -79,6 +80,51 @@ public:
         qFatal("no action %s", qPrintable(text));
     }
     void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+    // Mouse drags as the rows see them: the row that took the press gets every later event,
+    // wherever the pointer is.
+    void pressOnBadge(PlaylistEntryRow *row)
+    {
+        QTest::mousePress(row->placeBadge(), Qt::LeftButton);
+    }
+    static QPoint in(QWidget *receiver, QWidget *over, QPoint at)
+    {
+        return receiver->mapFromGlobal(over->mapToGlobal(at));
+    }
+    void moveOver(PlaylistEntryRow *dragged, QWidget *over, QPoint at)
+    {
+        QTest::mouseMove(dragged, in(dragged, over, at));
+    }
+    void releaseOver(PlaylistEntryRow *dragged, QWidget *over, QPoint at)
+    {
+        QTest::mouseRelease(dragged, Qt::LeftButton, {}, in(dragged, over, at));
+    }
+    // Starts a drag of the row and moves it over a point of another widget.
+    void dragOver(PlaylistEntryRow *dragged, QWidget *over, QPoint at)
+    {
+        pressOnBadge(dragged);
+        const QPoint start = dragged->placeBadge()->geometry().center();
+        QTest::mouseMove(dragged, start + QPoint(0, 12)); // past the drag distance
+        moveOver(dragged, over, at);
+    }
+    PlaylistDropMarker *marker() const
+    {
+        return editor->findChild<PlaylistDropMarker *>(QStringLiteral("dropMarker"));
+    }
+    QStringList copyLabels() const
+    {
+        QStringList labels;
+        for (const PlaylistEntry &entry : editor->workingCopy().playlist().entries)
+            labels << entry.label.value_or(QString());
+        return labels;
+    }
+    QStringList rowLabels() const
+    {
+        QStringList labels;
+        for (PlaylistEntryRow *row : editor->rows())
+            labels << row->labelField()->text();
+        return labels;
+    }
     void saveWithKeys() { QTest::keyClick(editor.get(), Qt::Key_Return, Qt::ControlModifier); }
     // The document and the engine are as they were before the sheet opened.
     void verifyUntouched() const
@@ -115,6 +161,10 @@ private Q_SLOTS:
     void cancelWritesNothing_data();
     void cancelWritesNothing();
     void rowsShowTheTimeUntil();
+    void draggingARowMovesIt_data();
+    void draggingARowMovesIt();
+    void dragsThatMoveNothing_data();
+    void dragsThatMoveNothing();
 };
 
 void TestPlaylistEditorView::emptyPlaylist()
@@ -358,6 +408,156 @@ void TestPlaylistEditorView::rowsShowTheTimeUntil()
     Sheet sheet(TimerBarRig::playlist({"10:30:00", "09:00:00"}, 0), at(9, 24, 30));
     QCOMPARE(sheet.editor->rows().at(0)->timeUntilText(), QStringLiteral("in 1 h 5 min"));
     QCOMPARE(sheet.editor->rows().at(1)->timeUntilText(), QStringLiteral("tomorrow"));
+}
+
+void TestPlaylistEditorView::draggingARowMovesIt_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<int>("overRow");
+    QTest::addColumn<bool>("upperHalf");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<int>("current");
+
+    // B is current throughout.
+    QTest::newRow("third above the first") << 2 << 0 << true << QStringList {"C", "A", "B"} << 2;
+    QTest::newRow("current below the last") << 1 << 2 << false << QStringList {"A", "C", "B"} << 2;
+    QTest::newRow("first between second and third")
+        << 0 << 2 << true << QStringList {"B", "A", "C"} << 0;
+    QTest::newRow("last onto the lower half of the first")
+        << 2 << 0 << false << QStringList {"A", "C", "B"} << 2;
+}
+
+void TestPlaylistEditorView::draggingARowMovesIt()
+{
+    QFETCH(int, source);
+    QFETCH(int, overRow);
+    QFETCH(bool, upperHalf);
+    QFETCH(QStringList, labels);
+    QFETCH(int, current);
+
+    Sheet sheet(TimerBarRig::playlist({"09:00:00|A", "10:00:00|B", "11:00:00|C"}, 1));
+    QHash<QString, PlaylistEntryRow *> rowOf;
+    for (PlaylistEntryRow *row : sheet.editor->rows())
+        rowOf.insert(row->labelField()->text(), row);
+    PlaylistEntryRow *dragged = sheet.editor->rows().at(source);
+    PlaylistEntryRow *over = sheet.editor->rows().at(overRow);
+    const QPoint at(over->width() / 2, upperHalf ? 3 : over->height() - 3);
+    QSignalSpy reordered(&sheet.editor->workingCopy(), &PlaylistWorkingCopy::entriesChanged);
+
+    sheet.dragOver(dragged, over, at);
+    QVERIFY(dragged->isDragged());
+    // The marker straddles the boundary the row would land at; nothing has moved yet.
+    const int target = overRow + (upperHalf ? 0 : 1);
+    const QList<PlaylistEntryRow *> before = sheet.editor->rows();
+    const int boundary = target < before.size() ? before.at(target)->geometry().top()
+                                                : before.last()->geometry().bottom() + 1;
+    QVERIFY(sheet.marker()->isVisible());
+    QCOMPARE(sheet.marker()->parentWidget(), over->parentWidget());
+    QVERIFY(qAbs(sheet.marker()->geometry().center().y() - boundary) <= 1);
+    QCOMPARE(sheet.copyLabels(), (QStringList {"A", "B", "C"}));
+    QCOMPARE(reordered.count(), 0);
+
+    sheet.releaseOver(dragged, over, at);
+    QCOMPARE(reordered.count(), 1);
+    QCOMPARE(sheet.copyLabels(), labels);
+    QCOMPARE(sheet.rowLabels(), labels);
+    QCOMPARE(sheet.editor->workingCopy().playlist().currentIndex, current);
+    QCOMPARE(sheet.editor->rows().at(current)->labelField()->text(), QStringLiteral("B"));
+    QCOMPARE(sheet.rowBadges().at(current), QStringLiteral("CURRENT"));
+    QCOMPARE(sheet.rowBadges().count(QStringLiteral("CURRENT")), 1);
+    // The rows themselves moved, keeping their widgets.
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        QCOMPARE(sheet.editor->rows().at(i), rowOf.value(labels.at(i)));
+    QVERIFY(!sheet.marker()->isVisible());
+    QVERIFY(!dragged->isDragged());
+    QVERIFY(sheet.editor->isVisible());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    sheet.verifyUntouched(); // nothing leaves the sheet before Save
+
+    // The next drag works from the new order.
+    PlaylistEntryRow *first = sheet.editor->rows().at(0);
+    PlaylistEntryRow *last = sheet.editor->rows().at(2);
+    sheet.dragOver(first, last, QPoint(last->width() / 2, last->height() - 3));
+    sheet.releaseOver(first, last, QPoint(last->width() / 2, last->height() - 3));
+    QCOMPARE(sheet.editor->rows().at(2), first);
+}
+
+void TestPlaylistEditorView::dragsThatMoveNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("dropped on its own row") << QStringLiteral("own row");
+    QTest::newRow("dropped on the next row's upper half") << QStringLiteral("next boundary");
+    QTest::newRow("dropped on the loop section") << QStringLiteral("loop section");
+    QTest::newRow("dropped on the bottom bar") << QStringLiteral("bottom bar");
+    QTest::newRow("Escape during the drag") << QStringLiteral("escape");
+    QTest::newRow("pressed in the label field") << QStringLiteral("label field");
+    QTest::newRow("pressed in the time field") << QStringLiteral("time field");
+    QTest::newRow("released without moving") << QStringLiteral("click");
+}
+
+void TestPlaylistEditorView::dragsThatMoveNothing()
+{
+    QFETCH(QString, how);
+    Sheet sheet(TimerBarRig::playlist({"09:00:00|A", "10:00:00|B", "11:00:00|C"}, 1));
+    const QList<PlaylistEntryRow *> rows = sheet.editor->rows();
+    PlaylistEntryRow *dragged = rows.at(1);
+    QSignalSpy reordered(&sheet.editor->workingCopy(), &PlaylistWorkingCopy::entriesChanged);
+    const QPoint overFirst(rows.at(0)->width() / 2, 3);
+
+    if (how == "own row") {
+        const QPoint at(dragged->width() / 2, dragged->height() - 3);
+        sheet.dragOver(dragged, dragged, at);
+        QVERIFY(sheet.marker()->isVisible());
+        sheet.releaseOver(dragged, dragged, at);
+    } else if (how == "next boundary") {
+        sheet.dragOver(dragged, rows.at(2), QPoint(rows.at(2)->width() / 2, 3));
+        sheet.releaseOver(dragged, rows.at(2), QPoint(rows.at(2)->width() / 2, 3));
+    } else if (how == "loop section" || how == "bottom bar") {
+        sheet.dragOver(dragged, rows.at(0), overFirst);
+        QVERIFY(sheet.marker()->isVisible());
+        // Off the list the marker goes, and a drop there moves nothing.
+        QWidget *outside = how == "loop section"
+            ? static_cast<QWidget *>(sheet.editor->findChild<QCheckBox *>())
+            : sheet.button(QStringLiteral("Cancel"));
+        sheet.moveOver(dragged, outside, outside->rect().center());
+        QVERIFY(!sheet.marker()->isVisible());
+        sheet.releaseOver(dragged, outside, outside->rect().center());
+    } else if (how == "escape") {
+        sheet.dragOver(dragged, rows.at(0), overFirst);
+        QVERIFY(sheet.marker()->isVisible());
+        rows.at(0)->labelField()->setFocus();
+        QTest::keyClick(rows.at(0)->labelField(), Qt::Key_Escape);
+        QVERIFY(!sheet.marker()->isVisible());
+        QVERIFY(!dragged->isDragged());
+        QVERIFY(sheet.editor->isVisible()); // Escape ends the drag, not the sheet
+        sheet.moveOver(dragged, rows.at(0), overFirst + QPoint(0, 2));
+        QVERIFY(!sheet.marker()->isVisible());
+        sheet.releaseOver(dragged, rows.at(0), overFirst);
+    } else if (how == "label field" || how == "time field") {
+        QWidget *field = how == "label field" ? static_cast<QWidget *>(dragged->labelField())
+                                              : dragged->timeField();
+        QTest::mousePress(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+        QTest::mouseMove(field, Sheet::in(field, rows.at(0), overFirst));
+        QVERIFY(!sheet.marker()->isVisible());
+        QVERIFY(!dragged->isDragged());
+        QTest::mouseRelease(field, Qt::LeftButton, {}, Sheet::in(field, rows.at(0), overFirst));
+    } else {
+        sheet.click(dragged->placeBadge());
+    }
+
+    QCOMPARE(reordered.count(), 0);
+    QCOMPARE(sheet.copyLabels(), (QStringList {"A", "B", "C"}));
+    QCOMPARE(sheet.editor->rows(), rows);
+    QCOMPARE(sheet.rowBadges(), (QStringList {"1", "CURRENT", "3"}));
+    QVERIFY(!sheet.marker()->isVisible());
+    QVERIFY(!dragged->isDragged());
+    QVERIFY(sheet.editor->isVisible());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    // Escape, with no drag running, cancels the sheet as before.
+    QTest::keyClick(sheet.editor.get(), Qt::Key_Escape);
+    QVERIFY(!sheet.editor->isVisible());
+    sheet.verifyUntouched();
 }
 
 int main(int argc, char *argv[])
