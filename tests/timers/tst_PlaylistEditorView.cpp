@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -165,6 +167,7 @@ private Q_SLOTS:
     void draggingARowMovesIt();
     void dragsThatMoveNothing_data();
     void dragsThatMoveNothing();
+    void draggingAlongTheEdgeScrollsTheList();
 };
 
 void TestPlaylistEditorView::emptyPlaylist()
@@ -558,6 +561,33 @@ void TestPlaylistEditorView::dragsThatMoveNothing()
     QTest::keyClick(sheet.editor.get(), Qt::Key_Escape);
     QVERIFY(!sheet.editor->isVisible());
     sheet.verifyUntouched();
+}
+
+void TestPlaylistEditorView::draggingAlongTheEdgeScrollsTheList()
+{
+    QStringList times;
+    for (int i = 0; i < 20; ++i)
+        times << QStringLiteral("%1:00:00|T%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+    Sheet sheet(TimerBarRig::playlist(times, 0));
+    auto *scroll = sheet.editor->findChild<QScrollArea *>(QStringLiteral("playlistForm"));
+    QWidget *viewport = scroll->viewport();
+    QScrollBar *bar = scroll->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0); // the form is laid out on the next turn
+    QCOMPARE(bar->value(), 0);
+
+    PlaylistEntryRow *dragged = sheet.editor->rows().at(0);
+    const QPoint nearBottom(viewport->width() / 2, viewport->height() - 4);
+    sheet.dragOver(dragged, viewport, nearBottom);
+    sheet.moveOver(dragged, viewport, nearBottom + QPoint(0, 1));
+    QVERIFY(bar->value() > 0);
+    QVERIFY(sheet.marker()->isVisible());
+    sheet.releaseOver(dragged, viewport, nearBottom + QPoint(0, 1));
+    // The row lands where the marker stood, below rows that were out of sight at the start.
+    const int landed = int(sheet.editor->rows().indexOf(dragged));
+    QVERIFY(landed > 10);
+    QCOMPARE(sheet.editor->workingCopy().playlist().entries.at(landed).label,
+             QStringLiteral("T01"));
+    QCOMPARE(sheet.editor->workingCopy().playlist().currentIndex, landed);
 }
 
 int main(int argc, char *argv[])
