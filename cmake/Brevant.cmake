@@ -8,6 +8,10 @@ function(brevant_apply_sanitizers target)
         target_compile_options(${target} PRIVATE -fsanitize=${_san} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
         target_link_options(${target} PRIVATE -fsanitize=${_san})
     endif()
+    if(BREVANT_FUZZ)
+        # Coverage feedback for libFuzzer; the fuzz targets themselves link -fsanitize=fuzzer.
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
 endfunction()
 
 # brevant_add_library(<area-name> SOURCES ... [LINKS ...])

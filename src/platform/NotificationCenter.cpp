@@ -43,14 +43,17 @@ void NotificationCenter::post(const QString &name, const QVariant &object,
                 targets.emplace_back(o.token, o.handler);
         }
     }
-    const Notification notification{name, object, userInfo};
-    for (const auto &[token, handler] : targets) {
+    const Notification notification {name, object, userInfo};
+    for (const auto &target : targets) {
+        const auto &token = target.first;
+        const auto &handler = target.second;
         {
             // An observer removed by an earlier handler of this post is not called.
             QMutexLocker lock(&m_mutex);
-            const bool alive = std::any_of(m_observers.begin(), m_observers.end(), [&](const Observer &o) {
-                return o.token == token && (!o.hasContext || o.context);
-            });
+            const bool alive
+                = std::any_of(m_observers.begin(), m_observers.end(), [&](const Observer &o) {
+                      return o.token == token && (!o.hasContext || o.context);
+                  });
             if (!alive)
                 continue;
         }
