@@ -3,6 +3,9 @@
 #include "app/AppCommandNames.h"
 #include "app/CommandRouting.h"
 #include "app/ScrollJumpRecorder.h"
+#include "diagnostics/DebugWindow.h"
+#include "diagnostics/DebugWindowView.h"
+#include "diagnostics/PrintInterceptor.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TestHarness.h"
@@ -13,8 +16,6 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdio>
@@ -67,6 +68,8 @@ void AppDelegate::applicationDidFinishLaunching()
     if (!TestHarness::isActive())
         ScrollJumpRecorder::shared().start();
     m_defaults.setValue(QStringLiteral("NSFullScreenMenuItemEverywhere"), false);
+    PrintInterceptor::shared().startIntercepting();
+    // Printed once the capture runs, so the debug console shows it.
     std::fputs("Brevant app launched\n", stdout);
     std::fflush(stdout);
 }
@@ -173,23 +176,11 @@ void AppDelegate::openDocumentURL(const QString &path)
 
 void AppDelegate::showDebugConsole()
 {
-    if (m_debugWindow && m_debugWindow->isVisible()) {
-        m_debugWindow->raise();
-        m_debugWindow->activateWindow();
-        return;
-    }
-    auto *window = new QWidget(nullptr, Qt::Window);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setObjectName(QStringLiteral("debug-console"));
-    window->setWindowTitle(QStringLiteral("Debug Console"));
-    window->resize(900, 600);
-    auto *layout = new QVBoxLayout(window);
-    auto *placeholder = new QLabel(QStringLiteral("Debug Console"), window);
-    placeholder->setTextFormat(Qt::PlainText);
-    placeholder->setAlignment(Qt::AlignCenter);
-    layout->addWidget(placeholder);
-    m_debugWindow = window;
-    window->show();
-    window->raise();
-    window->activateWindow();
+    // One console at a time: an open one comes forward, a closed one is made anew.
+    DebugWindow::shared().show();
+}
+
+QWidget *AppDelegate::debugWindow() const
+{
+    return DebugWindow::shared().window();
 }

@@ -40,7 +40,7 @@ public:
     void setPrepareForTermination(TerminationHook hook);
 
     // The debug console while one is open.
-    QWidget *debugWindow() const { return m_debugWindow.data(); }
+    QWidget *debugWindow() const;
 
     // Launch steps, in order; run once by the entry after the application object exists.
     void applicationDidFinishLaunching();
@@ -81,7 +81,6 @@ private:
     UserDefaults &m_defaults;
     std::optional<QString> m_pendingFileToOpen;
     TerminationHook m_prepareForTermination;
-    QPointer<QWidget> m_debugWindow;
     bool m_terminationPending = false;
     bool m_terminating = false;
 };

@@ -3,6 +3,8 @@
 #include "app/AppDelegate.h"
 #include "app/MainWindowCloseInterceptor.h"
 #include "app/ScrollJumpRecorder.h"
+#include "diagnostics/LogManager.h"
+#include "diagnostics/PrintInterceptor.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
@@ -45,11 +47,16 @@ private Q_SLOTS:
 
     void launchSteps()
     {
-        StdoutCapture capture;
         m_delegate->applicationDidFinishLaunching();
-        const QStringList lines = capture.finish();
-        QVERIFY2(lines.contains(QStringLiteral("Brevant app launched")),
-                 qPrintable(lines.join('|')));
+        // Printed after the capture started, so the debug console's log holds it.
+        QVERIFY(PrintInterceptor::shared().isIntercepting());
+        auto logged = []() {
+            const QList<LogEntry> &logs = LogManager::shared().logs();
+            return std::any_of(logs.cbegin(), logs.cend(), [](const LogEntry &entry) {
+                return entry.message == QLatin1String("Brevant app launched");
+            });
+        };
+        QTRY_VERIFY(logged());
         QCOMPARE(m_defaults->boolValue(QStringLiteral("NSFullScreenMenuItemEverywhere")),
                  std::optional<bool>(false));
         // Under the test harness the scroll-jump recorder stays off and writes nothing.

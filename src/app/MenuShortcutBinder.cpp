@@ -1,0 +1,42 @@
+#include "app/MenuShortcutBinder.h"
+
+#include "app/ShortcutKeys.h"
+#include "model/KeyboardShortcutsManager.h"
+
+#include <QAction>
+
+MenuShortcutBinder::MenuShortcutBinder(KeyboardShortcutsManager &shortcuts, QObject *parent)
+    : QObject(parent), m_shortcuts(shortcuts)
+{
+    connect(&m_shortcuts, &KeyboardShortcutsManager::shortcutsChanged, this,
+            &MenuShortcutBinder::refresh);
+}
+
+MenuShortcutBinder::~MenuShortcutBinder() = default;
+
+void MenuShortcutBinder::bind(QAction *action, const QString &shortcutID,
+                              const QKeySequence &fixedKey)
+{
+    m_bindings.append({action, shortcutID, fixedKey});
+    action->setShortcut(keyFor(shortcutID, fixedKey));
+}
+
+QKeySequence MenuShortcutBinder::keyFor(const QString &shortcutID,
+                                        const QKeySequence &fixedKey) const
+{
+    for (const KeyboardShortcut &shortcut : m_shortcuts.shortcuts()) {
+        if (shortcut.id != shortcutID)
+            continue;
+        const QKeySequence key = ShortcutKeys::keySequence(shortcut.key, shortcut.modifiers);
+        return key.isEmpty() ? fixedKey : key;
+    }
+    return fixedKey;
+}
+
+void MenuShortcutBinder::refresh()
+{
+    for (const Binding &binding : std::as_const(m_bindings)) {
+        if (binding.action)
+            binding.action->setShortcut(keyFor(binding.shortcutID, binding.fixedKey));
+    }
+}

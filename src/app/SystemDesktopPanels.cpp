@@ -1,0 +1,51 @@
+#include "app/SystemDesktopPanels.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+
+std::optional<QString>
+SystemDesktopPanels::chooseFileToOpen(QWidget *window, const DocumentPresenter::OpenPanel &panel)
+{
+    QFileDialog dialog(window);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(panel.nameFilters);
+    if (!panel.startFolder.isEmpty())
+        dialog.setDirectory(panel.startFolder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString>
+SystemDesktopPanels::chooseSaveLocation(QWidget *window, const DocumentPresenter::SavePanel &panel)
+{
+    QFileDialog dialog(window, panel.title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(panel.nameFilters);
+    if (!panel.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(panel.defaultSuffix);
+    if (!panel.startFolder.isEmpty())
+        dialog.setDirectory(panel.startFolder);
+    if (!panel.proposedName.isEmpty())
+        dialog.selectFile(panel.proposedName);
+    // The panel's message: Qt's dialog has no message line, so it goes into the window title.
+    if (!panel.message.isEmpty())
+        dialog.setWindowTitle(panel.title.isEmpty()
+                                  ? panel.message
+                                  : panel.title + QStringLiteral(" — ") + panel.message);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+void SystemDesktopPanels::openFolder(const QString &folder)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void SystemDesktopPanels::openWebPage(const QUrl &url)
+{
+    QDesktopServices::openUrl(url);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/DesktopPanels.h"
+
+// QFileDialog for the panels, QDesktopServices for the file and web browsers.
+class SystemDesktopPanels : public DesktopPanels
+{
+public:
+    std::optional<QString> chooseFileToOpen(QWidget *window,
+                                            const DocumentPresenter::OpenPanel &panel) override;
+    std::optional<QString> chooseSaveLocation(QWidget *window,
+                                              const DocumentPresenter::SavePanel &panel) override;
+    void openFolder(const QString &folder) override;
+    void openWebPage(const QUrl &url) override;
+};

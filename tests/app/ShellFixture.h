@@ -1,0 +1,161 @@
+#pragma once
+
+#include "app/AppVersion.h"
+#include "app/BrevantApp.h"
+#include "app/ContentView.h"
+#include "app/DesktopPanels.h"
+#include "model/CueStack.h"
+#include "model/DataSyncManager.h"
+#include "platform/UserDefaults.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+// Panels that record what was asked and answer what the test set.
+class FakeDesktopPanels : public DesktopPanels
+{
+public:
+    std::optional<QString> chooseFileToOpen(QWidget *,
+                                            const DocumentPresenter::OpenPanel &) override
+    {
+        ++openPanels;
+        return openAnswer;
+    }
+    std::optional<QString> chooseSaveLocation(QWidget *,
+                                              const DocumentPresenter::SavePanel &panel) override
+    {
+        savePanels.append(panel.message);
+        return saveAnswer;
+    }
+    void openFolder(const QString &folder) override { openedFolders.append(folder); }
+    void openWebPage(const QUrl &url) override { webPages.append(url); }
+
+    int openPanels = 0;
+    QStringList savePanels;
+    QStringList openedFolders;
+    QList<QUrl> webPages;
+    std::optional<QString> openAnswer;
+    std::optional<QString> saveAnswer;
+};
+
+// The offscreen platform does not always move activation to a newly shown window.
+inline void activate(QWidget *window)
+{
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+// The application with its main window, on its own user defaults.
+class ShellFixture
+{
+public:
+    ShellFixture()
+    {
+        QCoreApplication::setApplicationVersion(appVersionString());
+        defaults = std::make_unique<UserDefaults>(dir.filePath(QStringLiteral("defaults.json")));
+        app = std::make_unique<BrevantApp>(*defaults, panels);
+    }
+    ~ShellFixture()
+    {
+        // Dismiss whatever is still up so that no modal loop outlives the test.
+        while (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    }
+
+    void show()
+    {
+        app->showMainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        activate(window());
+    }
+
+    QMainWindow *window() const { return app->mainWindow(); }
+    ContentView &content() const { return *app->contentView(); }
+    DataSyncManager &hub() const { return content().dataSyncManager(); }
+
+    // One stack "Main" of `count` cues named "Cue 1"..., the given ones struck through.
+    void loadStack(int count, QList<int> struck = {})
+    {
+        CueStack stack;
+        stack.name = QStringLiteral("Main");
+        stack.columns = {Column {QUuid::createUuid(), QStringLiteral("#"), 60},
+                         Column {QUuid::createUuid(), QStringLiteral("Description"), 200}};
+        for (int i = 0; i < count; ++i) {
+            Cue cue;
+            cue.values = {QString::number(i + 1), QStringLiteral("Cue %1").arg(i + 1)};
+            cue.isStruckThrough = struck.contains(i);
+            stack.cues.append(cue);
+        }
+        hub().setCueStacks({stack});
+        hub().setSelectedCueStackIndex(0);
+    }
+
+    QTemporaryDir dir;
+    FakeDesktopPanels panels;
+    std::unique_ptr<UserDefaults> defaults;
+    std::unique_ptr<BrevantApp> app;
+};
+
+// What a message box showed, read just before it was answered.
+struct SeenMessageBox
+{
+    QString windowTitle;
+    QString text;
+    QString informativeText;
+    // Label to role; where each button sits is the toolkit's choice.
+    QMap<QString, QMessageBox::ButtonRole> buttons;
+    Qt::TextFormat informativeFormat = Qt::AutoText;
+};
+
+inline QAbstractButton *buttonNamed(QMessageBox *box, const QString &label)
+{
+    const QList<QAbstractButton *> buttons = box->buttons();
+    for (QAbstractButton *button : buttons) {
+        if (button->text() == label)
+            return button;
+    }
+    return nullptr;
+}
+
+// Answers the next message box with the named button, from inside its modal loop: polls
+// without waiting itself, so the loop that shows the box is never blocked beneath it. What the
+// box showed is appended to `seen`.
+inline void answerNextMessageBox(const QString &label, QList<SeenMessageBox> *seen = nullptr)
+{
+    auto *timer = new QTimer;
+    auto attempts = std::make_shared<int>(0);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, attempts, label, seen]() {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            if (++*attempts > 500) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        if (seen) {
+            SeenMessageBox shown {box->windowTitle(), box->text(), box->informativeText(), {}, {}};
+            const QList<QAbstractButton *> buttons = box->buttons();
+            for (QAbstractButton *button : buttons) {
+                shown.buttons.insert(button->text(), box->buttonRole(button));
+            }
+            if (auto *label
+                = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+                shown.informativeFormat = label->textFormat();
+            seen->append(shown);
+        }
+        if (QAbstractButton *button = buttonNamed(box, label))
+            button->click();
+    });
+    timer->start();
+}

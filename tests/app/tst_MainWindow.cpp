@@ -1,0 +1,418 @@
+#include "ShellFixture.h"
+#include "app/AppCommandNames.h"
+#include "app/AppDelegate.h"
+#include "app/MainWindowCloseInterceptor.h"
+#include "app/TimerServerBox.h"
+#include "document/AutoSaveTrigger.h"
+#include "document/DocumentController.h"
+#include "editing/CueEditorController.h"
+#include "platform/NotificationCenter.h"
+#include "storage/BackupManager.h"
+#include "timers/engine/AuthoritativeTimerServer.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+
+using Role = QMessageBox::ButtonRole;
+
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void constructionOrder()
+    {
+        ShellFixture f;
+        ContentView &content = f.content();
+        // Hub and editor come with the view; the editor works on that hub.
+        QCOMPARE(&content.editor().data(), &content.dataSyncManager());
+        QVERIFY(!content.document());
+        QVERIFY(!content.timerBox());
+        f.show();
+        // Installing the state made the controller over the same hub and editor, then the
+        // engine, whose ticker runs at once.
+        QVERIFY(content.document());
+        QCOMPARE(&content.document()->data(), &content.dataSyncManager());
+        QCOMPARE(&content.document()->editor(), &content.editor());
+        QVERIFY(content.timerBox());
+        QVERIFY(content.timerBox()->server().isTickerActive());
+        DocumentController *document = content.document();
+        TimerServerBox *box = content.timerBox();
+        f.window()->hide();
+        f.show();
+        QCOMPARE(content.document(), document);
+        QCOMPARE(content.timerBox(), box);
+    }
+
+    void windowShape()
+    {
+        ShellFixture f;
+        QCOMPARE(f.window()->objectName(), QStringLiteral("main"));
+        QCOMPARE(f.window()->windowTitle(), QStringLiteral("Brevant Xeda"));
+        f.show();
+        QCOMPARE(trackedMainWindow(), f.window());
+        QVERIFY(AppDelegate::isMainWindowReady());
+        // The document controller titles the window once it is shown.
+        QCOMPARE(f.window()->windowTitle(),
+                 QStringLiteral("Untitled - Brevant Xeda ") + appVersionString());
+        QCOMPARE(f.content().minimumSize(), QSize(1200, 600));
+        f.window()->resize(800, 400);
+        QVERIFY(f.content().width() >= 1200);
+        QVERIFY(f.content().height() >= 600);
+        QCOMPARE(f.app->currentFileName(), QStringLiteral("Untitled"));
+    }
+
+    void selectedStackAndCueBindings()
+    {
+        ShellFixture f;
+        ContentView &content = f.content();
+        QCOMPARE(content.selectedStackName(), QStringLiteral("None"));
+        CueStack placeholder = content.selectedCueStack();
+        QCOMPARE(placeholder.name, QStringLiteral("Invalid"));
+        placeholder.name = QStringLiteral("Edited");
+        content.setSelectedCueStack(placeholder);
+        QVERIFY(f.hub().cueStacks().isEmpty());
+
+        f.loadStack(3);
+        QCOMPARE(content.selectedStackName(), QStringLiteral("Main"));
+        f.hub().setSelectedCueStackIndex(1); // one past the end
+        QCOMPARE(content.selectedStackName(), QStringLiteral("None"));
+        f.hub().setSelectedCueStackIndex(0);
+        CueStack stack = content.selectedCueStack();
+        stack.name = QStringLiteral("Renamed");
+        content.setSelectedCueStack(stack);
+        QCOMPARE(f.hub().cueStacks().at(0).name, QStringLiteral("Renamed"));
+
+        QCOMPARE(content.selectedCueIndex(), std::nullopt);
+        content.setSelectedCueIndex(0);
+        QCOMPARE(f.hub().selectedCueIndex(), 0);
+        content.setSelectedCueIndex(std::nullopt);
+        QCOMPARE(f.hub().selectedCueIndex(), -1);
+    }
+
+    void closingCleanDocumentQuits()
+    {
+        ShellFixture f;
+        f.show();
+        QSignalSpy approved(&f.app->appDelegate(), &AppDelegate::terminationApproved);
+        f.window()->close();
+        QTRY_COMPARE(approved.count(), 1);
+    }
+
+    void closingDirtyUntitledAsks_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("quits");
+        QTest::addColumn<int>("savePanels");
+        QTest::newRow("Cancel keeps running") << "Cancel" << false << 0;
+        QTest::newRow("Don't Save quits") << "Don't Save" << true << 0;
+        QTest::newRow("Save… with the panel cancelled keeps running") << "Save…" << false << 1;
+    }
+
+    void closingDirtyUntitledAsks()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, quits);
+        QFETCH(int, savePanels);
+        ShellFixture f;
+        f.show();
+        f.loadStack(2);
+        f.content().document()->setDirty(true);
+        QSignalSpy approved(&f.app->appDelegate(), &AppDelegate::terminationApproved);
+        QList<SeenMessageBox> asked;
+        answerNextMessageBox(answer, &asked);
+        f.window()->close();
+        QTRY_COMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).text,
+                 QStringLiteral("Do you want to save the changes to “Untitled”?"));
+        QTRY_VERIFY(!f.app->appDelegate().isTerminationPending());
+        QCOMPARE(approved.count(), quits ? 1 : 0);
+        QCOMPARE(f.panels.savePanels.size(), savePanels);
+        QCOMPARE(f.window()->isVisible(), true);
+    }
+
+    void quitMenuRunsTheSameProtocol()
+    {
+        ShellFixture f;
+        f.show();
+        QCOMPARE(f.app->quitAction()->menuRole(), QAction::QuitRole);
+        f.content().document()->setDirty(true);
+        QList<SeenMessageBox> asked;
+        answerNextMessageBox(QStringLiteral("Cancel"), &asked);
+        QTest::keyClick(f.window(), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_COMPARE(asked.size(), 1);
+        QTRY_VERIFY(!f.app->appDelegate().isTerminationPending());
+        QVERIFY(!f.app->appDelegate().isTerminating());
+    }
+
+    // --- Document alerts
+
+    void conflictAlert_data()
+    {
+        QTest::addColumn<QString>("pending");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("pending conflict file") << "Show.cuestack"
+                                               << ""
+                                               << "Show.cuestack";
+        QTest::newRow("falls back to the saved file") << ""
+                                                      << "Other.json"
+                                                      << "Other.json";
+        QTest::newRow("no file: the display name") << ""
+                                                   << ""
+                                                   << "Untitled";
+    }
+
+    void conflictAlert()
+    {
+        QFETCH(QString, pending);
+        QFETCH(QString, saved);
+        QFETCH(QString, name);
+        ShellFixture f;
+        f.show();
+        DocumentController &document = *f.content().document();
+        const QString folder = f.dir.filePath(QStringLiteral("shows"));
+        if (!pending.isEmpty())
+            document.setPendingConflictURL(folder + QLatin1Char('/') + pending);
+        if (!saved.isEmpty())
+            document.setLastSavedURL(folder + QLatin1Char('/') + saved);
+
+        // "Show in Finder" opens the folder of the file and brings the alert back; Cancel then
+        // only lowers the flag.
+        QList<SeenMessageBox> seen;
+        answerNextMessageBox(QStringLiteral("Show in Finder"), &seen);
+        document.setShowConflictAlert(true);
+        QTRY_COMPARE(seen.size(), 1);
+        answerNextMessageBox(QStringLiteral("Cancel"), &seen);
+        QTRY_COMPARE(seen.size(), 2);
+        QTRY_VERIFY(!document.showConflictAlert());
+
+        for (const SeenMessageBox &box : std::as_const(seen)) {
+            QCOMPARE(box.windowTitle, QStringLiteral("This file changed outside of Brevant"));
+            QCOMPARE(box.text, QStringLiteral("This file changed outside of Brevant"));
+            QCOMPARE(box.informativeText,
+                     name
+                         + QStringLiteral(
+                             " was modified by another program since you last saved. Reloading "
+                             "replaces your unsaved edits with the on-disk version. Keeping your "
+                             "version overwrites the on-disk version (a backup is kept in "
+                             "Application Support)."));
+            const QMap<QString, Role> buttons {{"Reload from Disk", Role::DestructiveRole},
+                                               {"Keep My Version", Role::ActionRole},
+                                               {"Show in Finder", Role::ActionRole},
+                                               {"Cancel", Role::RejectRole}};
+            QCOMPARE(box.buttons, buttons);
+        }
+        QCOMPARE(f.panels.openedFolders,
+                 pending.isEmpty() && saved.isEmpty() ? QStringList() : QStringList {folder});
+        QCOMPARE(document.pendingConflictURL().has_value(), !pending.isEmpty());
+        QTest::qWait(20);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void missingFileAlert()
+    {
+        ShellFixture f;
+        f.show();
+        DocumentController &document = *f.content().document();
+        const QString path = f.dir.filePath(QStringLiteral("gone/Show.cuestack"));
+        document.setPendingConflictURL(path);
+        QList<SeenMessageBox> seen;
+        answerNextMessageBox(QStringLiteral("Save As…"), &seen);
+        document.setShowMissingFileAlert(true);
+        QTRY_COMPARE(f.panels.savePanels.size(), 1);
+        QCOMPARE(f.panels.savePanels.at(0),
+                 QStringLiteral("Choose a location to save your cue stack."));
+        QVERIFY(!document.showMissingFileAlert());
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen.at(0).text, QStringLiteral("Couldn't find your file"));
+        QCOMPARE(seen.at(0).informativeText,
+                 QStringLiteral("Show.cuestack couldn't be located at ") + path
+                     + QStringLiteral(". It may have been moved, renamed, or deleted in Finder "
+                                      "or another app."));
+        const QMap<QString, Role> buttons {{"Locate File…", Role::ActionRole},
+                                           {"Save As…", Role::ActionRole},
+                                           {"Continue Without a File", Role::RejectRole}};
+        QCOMPARE(seen.at(0).buttons, buttons);
+
+        answerNextMessageBox(QStringLiteral("Locate File…"));
+        document.setShowMissingFileAlert(true);
+        QTRY_COMPARE(f.panels.openPanels, 1);
+    }
+
+    void missingFileAlertWithoutLocation()
+    {
+        ShellFixture f;
+        f.show();
+        DocumentController &document = *f.content().document();
+        QList<SeenMessageBox> seen;
+        answerNextMessageBox(QStringLiteral("Continue Without a File"), &seen);
+        document.setShowMissingFileAlert(true);
+        QTRY_COMPARE(seen.size(), 1);
+        QCOMPARE(seen.at(0).informativeText,
+                 QStringLiteral("Untitled couldn't be located at (unknown). It may have been "
+                                "moved, renamed, or deleted in Finder or another app."));
+        QTRY_VERIFY(!document.showMissingFileAlert());
+    }
+
+    // The closing sentence only promises a remaining backup when one was written.
+    void backupWarning_data()
+    {
+        QTest::addColumn<QList<bool>>("tiers");
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("one of two failed")
+            << QList<bool> {true, false}
+            << "\n\nYour data is still protected by the remaining backup.";
+        QTest::newRow("every destination failed")
+            << QList<bool> {false, false} << "\n\nNo backup copy was written.";
+    }
+
+    void backupWarning()
+    {
+        QFETCH(QList<bool>, tiers);
+        QFETCH(QString, closing);
+        ShellFixture f;
+        f.show();
+        DocumentController &document = *f.content().document();
+        BackupManager::Report report;
+        report.totalCount = tiers.size();
+        for (bool succeeded : tiers) {
+            BackupManager::TierResult tier;
+            tier.tier
+                = succeeded ? QStringLiteral("Application Support") : QStringLiteral("Library");
+            tier.succeeded = succeeded;
+            report.writtenCount += succeeded ? 1 : 0;
+            report.tiers.append(tier);
+        }
+        document.setLatestBackupReport(report);
+        const QString detail = QStringLiteral("Library: disk full\n<b>Second</b> line");
+        document.setBackupWarningDetail(detail);
+        QList<SeenMessageBox> seen;
+        answerNextMessageBox(QStringLiteral("OK"), &seen);
+        document.setShowBackupWarning(true);
+        QTRY_COMPARE(seen.size(), 1);
+        QCOMPARE(seen.at(0).text, QStringLiteral("Some backup destinations were unavailable"));
+        QCOMPARE(seen.at(0).informativeText,
+                 QStringLiteral("Your file saved successfully, but one or both backup copies "
+                                "reported an error:\n\n")
+                     + detail + closing);
+        // Shown as typed, never as markup.
+        QCOMPARE(seen.at(0).informativeFormat, Qt::PlainText);
+        const QMap<QString, Role> buttons {{"OK", Role::ActionRole},
+                                           {"Show in Finder", Role::ActionRole}};
+        QCOMPARE(seen.at(0).buttons, buttons);
+        QTRY_VERIFY(!document.showBackupWarning());
+        QVERIFY(f.panels.openedFolders.isEmpty());
+    }
+
+    void restoreFromBackupCommandRaisesTheSheetFlag()
+    {
+        ShellFixture f;
+        f.show();
+        QSignalSpy raised(&f.content(), &ContentView::showRestoreSheetChanged);
+        NotificationCenter::defaultCenter().post(AppCommandNames::restoreFromBackup);
+        NotificationCenter::defaultCenter().post(AppCommandNames::restoreFromBackup);
+        QVERIFY(f.content().showRestoreSheet());
+        QCOMPARE(raised.count(), 1);
+    }
+
+    // --- Lifecycle
+
+    void autoSaveTrigger()
+    {
+        ShellFixture f;
+        f.show();
+        auto *trigger = f.content().findChild<AutoSaveTrigger *>();
+        QVERIFY(trigger);
+        QCOMPARE(trigger->interval(), 30'000);
+        f.loadStack(1);
+        DocumentController &document = *f.content().document();
+        document.setDirty(true);
+        NotificationCenter::defaultCenter().post(QStringLiteral("autoSaveRequested"));
+        // An untitled document goes to its recovery file.
+        QTRY_VERIFY(document.lastRecoveryURL().has_value());
+        QVERIFY(QFile::exists(*document.lastRecoveryURL()));
+    }
+
+    void playlistNotificationsReachTheHub_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariantMap>("userInfo");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("advanced") << "PlaylistAdvanced" << QVariantMap {{"newIndex", 2}}
+                                  << qint64(2);
+        QTest::newRow("index changed")
+            << "PlaylistIndexChanged" << QVariantMap {{"newIndex", 1}} << qint64(1);
+        QTest::newRow("no user info") << "PlaylistAdvanced" << QVariantMap {} << qint64(0);
+        QTest::newRow("text index ignored")
+            << "PlaylistAdvanced" << QVariantMap {{"newIndex", QStringLiteral("2")}} << qint64(0);
+        QTest::newRow("out of range left alone")
+            << "PlaylistAdvanced" << QVariantMap {{"newIndex", 7}} << qint64(0);
+    }
+
+    void playlistNotificationsReachTheHub()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariantMap, userInfo);
+        QFETCH(qint64, expected);
+        ShellFixture f;
+        f.show();
+        CountdownPlaylist playlist;
+        for (const char *time : {"09:00:00", "10:00:00", "11:00:00"})
+            playlist.entries.append(
+                PlaylistEntry {QUuid::createUuid(), QString::fromLatin1(time), {}});
+        playlist.currentIndex = 0;
+        f.hub().setCountdownPlaylist(playlist);
+        NotificationCenter::defaultCenter().post(name, {}, userInfo);
+        QTest::qWait(20);
+        QCOMPARE(f.hub().countdownPlaylist().currentIndex, std::optional<qint64>(expected));
+        // The engine follows every change of the document's playlist.
+        QCOMPARE(f.content().timerBox()->server().playlistState(), f.hub().countdownPlaylist());
+    }
+
+    void playlistCompletedActivatesThePlaylist()
+    {
+        ShellFixture f;
+        f.show();
+        CountdownPlaylist playlist;
+        playlist.entries.append(
+            PlaylistEntry {QUuid::createUuid(), QStringLiteral("10:00:00"), {}});
+        playlist.isActive = false;
+        f.hub().setCountdownPlaylist(playlist);
+        NotificationCenter::defaultCenter().post(QStringLiteral("PlaylistCompleted"));
+        QTRY_VERIFY(f.hub().countdownPlaylist().isActive);
+        QCOMPARE(f.hub().countdownPlaylist().currentIndex, std::optional<qint64>(0));
+    }
+
+    void selectingAnotherStackClearsTheCueSelection()
+    {
+        ShellFixture f;
+        f.show();
+        f.loadStack(3);
+        QList<CueStack> stacks = f.hub().cueStacks();
+        CueStack second = stacks.at(0);
+        second.id = QUuid::createUuid();
+        second.name = QStringLiteral("Second");
+        stacks.append(second);
+        f.hub().setCueStacks(stacks);
+        f.content().editor().setSelectedCueIndices({0, 1});
+        f.content().editor().setMultiSelectMode(true);
+        f.hub().setHighlightColors({});
+        f.hub().setSelectedCueStackIndex(1);
+        QVERIFY(f.content().editor().selectedCueIndices().isEmpty());
+        QVERIFY(!f.content().editor().isMultiSelectMode());
+        // The settings' highlight rules came back into the document at once.
+        QCOMPARE(f.hub().highlightColors(), f.app->settingsManager().settings().highlightColors);
+    }
+
+    void printCommandRaisesThePrintSheet()
+    {
+        ShellFixture f;
+        f.show();
+        NotificationCenter::defaultCenter().post(AppCommandNames::triggerPrint);
+        QVERIFY(f.content().showPrintSheet());
+    }
+};
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_MainWindow.moc"
