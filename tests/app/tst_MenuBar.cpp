@@ -1,0 +1,511 @@
+#include "ShellFixture.h"
+#include "app/AppCommandNames.h"
+#include "app/EditMenuCommands.h"
+#include "app/FileMenuCommands.h"
+#include "app/HelpMenuCommands.h"
+#include "app/ShowMenuCommands.h"
+#include "app/TimerServerBox.h"
+#include "app/ViewMenuCommands.h"
+#include "app/WindowMenuCommands.h"
+#include "editing/CueEditorController.h"
+#include "model/KeyboardShortcutsManager.h"
+#include "model/SettingsManager.h"
+#include "platform/NotificationCenter.h"
+#include "timers/engine/AuthoritativeTimerServer.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+// A menu as "title\tkey" lines, "-" for a separator, "(disabled)" after a disabled item.
+QStringList describe(const QMenu *menu)
+{
+    QStringList lines;
+    const QList<QAction *> actions = menu->actions();
+    for (const QAction *action : actions) {
+        if (action->isSeparator()) {
+            lines.append(QStringLiteral("-"));
+            continue;
+        }
+        QString line = action->text();
+        if (!action->shortcut().isEmpty())
+            line += QLatin1Char('\t') + action->shortcut().toString(QKeySequence::PortableText);
+        if (!action->isEnabled())
+            line += QStringLiteral(" (disabled)");
+        lines.append(line);
+    }
+    return lines;
+}
+
+QAction *item(const QMenu *menu, const QString &title)
+{
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions) {
+        if (action->text() == title)
+            return action;
+    }
+    return nullptr;
+}
+
+// Counts the command notifications of the given names, with their objects.
+class CommandLog
+{
+public:
+    explicit CommandLog(const QStringList &names)
+    {
+        for (const QString &name : names) {
+            NotificationCenter::defaultCenter().observe(
+                name, &m_context, [this](const Notification &n) {
+                    entries.append(n.name
+                                   + (n.object.isValid() ? QLatin1Char(' ') + n.object.toString()
+                                                         : QString()));
+                });
+        }
+    }
+    QStringList entries;
+
+private:
+    QObject m_context;
+};
+
+} // namespace
+
+class tst_MenuBar : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void menuTitlesInOrder()
+    {
+        ShellFixture f;
+        QStringList titles;
+        const QList<QAction *> menus = f.app->menuBar()->actions();
+        for (const QAction *menu : menus)
+            titles.append(menu->text());
+        QCOMPARE(titles,
+                 (QStringList {"Brevant Xeda", "File", "Edit", "View", "Cue", "Timer", "Window",
+                               "Help"}));
+        QCOMPARE(f.app->settingsAction()->menuRole(), QAction::PreferencesRole);
+        QCOMPARE(f.app->quitAction()->menuRole(), QAction::QuitRole);
+    }
+
+    void menuItems_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("application")
+            << "Brevant Xeda" << QStringList {"Settings…\tCtrl+,", "-", "Quit\tCtrl+Q"};
+        QTest::newRow("File") << "File"
+                              << QStringList {"New\tCtrl+N",
+                                              "Open…\tCtrl+O",
+                                              "Save\tCtrl+S",
+                                              "Save As…\tCtrl+Shift+S",
+                                              "Duplicate…\tCtrl+Shift+D",
+                                              "-",
+                                              "Import CSV…\tCtrl+I",
+                                              "Export CSV…\tCtrl+E",
+                                              "-",
+                                              "Restore from Backup…\tCtrl+Shift+R",
+                                              "Show Backups in Finder",
+                                              "-",
+                                              "Print…\tCtrl+P"};
+        QTest::newRow("Edit") << "Edit"
+                              << QStringList {"Undo\tCtrl+Z",
+                                              "Redo\tCtrl+Shift+Z",
+                                              "-",
+                                              "Cut\tCtrl+X",
+                                              "Copy\tCtrl+C",
+                                              "Paste\tCtrl+V",
+                                              "Delete\tCtrl+Backspace",
+                                              "-",
+                                              "Select All\tCtrl+A",
+                                              "-",
+                                              "Find and Replace…\tCtrl+Alt+F"};
+        QTest::newRow("View") << "View"
+                              << QStringList {"Hide Cue Stacks\tMeta+Ctrl+S",
+                                              "Show View\tCtrl+Alt+V",
+                                              "Toggle Full Screen\tMeta+Ctrl+F"};
+        QTest::newRow("Cue") << "Cue"
+                             << QStringList {"Next Cue\tCtrl+]", "Previous Cue\tCtrl+[", "-",
+                                             "Add Cue\tCtrl+Shift+N",
+                                             "Strike Through\tCtrl+Shift+T (disabled)"};
+        QTest::newRow("Timer")
+            << "Timer"
+            << QStringList {"Start Countdown\tCtrl+1",         "Pause Countdown\tCtrl+2",
+                            "Reset Countdown\tCtrl+0",         "Add 1 Minute\tCtrl+=",
+                            "Subtract 1 Minute\tCtrl+-",       "-",
+                            "Start Countdown to Time\tCtrl+3", "Pause Countdown to Time\tCtrl+4",
+                            "Next Playlist Entry\tCtrl+5",     "-",
+                            "Edit Playlist…\tCtrl+Shift+P"};
+        QTest::newRow("Window") << "Window" << QStringList {"Debug Console\tCtrl+Alt+D"};
+        QTest::newRow("Help") << "Help"
+                              << QStringList {"Keyboard Shortcuts…", "Brevant Xeda Website"};
+    }
+
+    void menuItems()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, expected);
+        ShellFixture f;
+        const QList<QAction *> menus = f.app->menuBar()->actions();
+        const QMenu *found = nullptr;
+        for (const QAction *action : menus) {
+            if (action->text() == menu)
+                found = action->menu();
+        }
+        QVERIFY(found);
+        QCOMPARE(describe(found), expected);
+    }
+
+    void menuItemsPostTheirCommands_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("posted");
+        QTest::newRow("New") << "File"
+                             << "New" << AppCommandNames::newFile;
+        QTest::newRow("Open") << "File"
+                              << "Open…" << AppCommandNames::openFile;
+        QTest::newRow("Import") << "File"
+                                << "Import CSV…" << AppCommandNames::importCSV;
+        QTest::newRow("Restore") << "File"
+                                 << "Restore from Backup…" << AppCommandNames::restoreFromBackup;
+        QTest::newRow("Reveal") << "File"
+                                << "Show Backups in Finder" << AppCommandNames::revealBackups;
+        QTest::newRow("Print") << "File"
+                               << "Print…" << AppCommandNames::triggerPrint;
+        QTest::newRow("Find") << "Edit"
+                              << "Find and Replace…" << AppCommandNames::showFindReplace;
+        QTest::newRow("Copy without a field") << "Edit"
+                                              << "Copy" << AppCommandNames::copy;
+        QTest::newRow("Undo without a field") << "Edit"
+                                              << "Undo" << AppCommandNames::undo;
+        QTest::newRow("Show View") << "View"
+                                   << "Show View" << AppCommandNames::toggleShowView;
+        QTest::newRow("Next Cue") << "Cue"
+                                  << "Next Cue" << AppCommandNames::showCommand + " nextCue";
+        QTest::newRow("Edit Playlist")
+            << "Timer"
+            << "Edit Playlist…" << AppCommandNames::showCommand + " countdownPlaylist";
+        QTest::newRow("Shortcuts") << "Help"
+                                   << "Keyboard Shortcuts…" << AppCommandNames::showShortcuts;
+    }
+
+    void menuItemsPostTheirCommands()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, title);
+        QFETCH(QString, posted);
+        ShellFixture f;
+        f.show();
+        f.panels.openAnswer.reset();
+        CommandLog log({posted.section(QLatin1Char(' '), 0, 0)});
+        const QList<QAction *> menus = f.app->menuBar()->actions();
+        for (const QAction *action : menus) {
+            if (action->text() == menu)
+                item(action->menu(), title)->trigger();
+        }
+        QCOMPARE(log.entries, QStringList {posted});
+    }
+
+    void strikeThroughFollowsTheSelection()
+    {
+        ShellFixture f;
+        f.show();
+        QAction *strike
+            = item(f.app->showMenuCommands()->cueMenu(), QStringLiteral("Strike Through"));
+        QVERIFY(!strike->isEnabled());
+        f.loadStack(3);
+        f.hub().setSelectedCueIndex(1);
+        QVERIFY(strike->isEnabled());
+        // Another window key: no focused cue editor.
+        QWidget other;
+        other.show();
+        activate(&other);
+        QVERIFY(!strike->isEnabled());
+        activate(f.window());
+        QVERIFY(strike->isEnabled());
+        f.hub().setSelectedCueIndex(-1);
+        QVERIFY(!strike->isEnabled());
+    }
+
+    void toggleCueStacksFollowsTheStoredFlag()
+    {
+        ShellFixture f;
+        f.show();
+        QAction *toggle = f.app->viewMenuCommands()->menu()->actions().at(0);
+        QCOMPARE(toggle->text(), QStringLiteral("Hide Cue Stacks"));
+        QVERIFY(f.content().showCueStacks());
+        toggle->trigger();
+        QCOMPARE(f.defaults->boolValue(QStringLiteral("layout.showCueStacks")),
+                 std::optional<bool>(false));
+        QCOMPARE(toggle->text(), QStringLiteral("Show Cue Stacks"));
+        toggle->trigger();
+        QCOMPARE(toggle->text(), QStringLiteral("Hide Cue Stacks"));
+    }
+
+    void settingsAndShortcutsOpenTheSettingsWindow()
+    {
+        ShellFixture f;
+        f.show();
+        item(f.app->helpMenuCommands()->menu(), QStringLiteral("Keyboard Shortcuts…"))->trigger();
+        QCOMPARE(f.defaults->stringValue(QStringLiteral("settings.selectedTab")),
+                 std::optional<QString>(QStringLiteral("shortcuts")));
+        QWidget *settings = f.app->settingsWindow();
+        QVERIFY(settings->isVisible());
+        QVERIFY(settings->isWindow());
+        settings->close();
+        NotificationCenter::defaultCenter().post(AppCommandNames::showPreferences);
+        QCOMPARE(f.defaults->stringValue(QStringLiteral("settings.selectedTab")),
+                 std::optional<QString>(QStringLiteral("general")));
+        QVERIFY(settings->isVisible());
+        settings->close();
+    }
+
+    void websiteOpensTheProductPage()
+    {
+        ShellFixture f;
+        item(f.app->helpMenuCommands()->menu(), QStringLiteral("Brevant Xeda Website"))->trigger();
+        QCOMPARE(f.panels.webPages.size(), 1);
+        QCOMPARE(f.panels.webPages.at(0).scheme(), QStringLiteral("https"));
+        QCOMPARE(f.panels.webPages.at(0).path(), QStringLiteral("/brevant-xeda/"));
+    }
+
+    // --- Keys, sent to the main window as a user would press them
+
+    void cueAndTimerShortcutsRunOnce_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("next cue") << int(Qt::Key_BracketRight) << int(Qt::ControlModifier)
+                                  << "nextCue";
+        QTest::newRow("previous cue")
+            << int(Qt::Key_BracketLeft) << int(Qt::ControlModifier) << "previousCue";
+        QTest::newRow("add cue") << int(Qt::Key_N) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                 << "addCue";
+        QTest::newRow("start") << int(Qt::Key_1) << int(Qt::ControlModifier) << "countdownStart";
+        QTest::newRow("pause") << int(Qt::Key_2) << int(Qt::ControlModifier) << "countdownPause";
+        QTest::newRow("reset") << int(Qt::Key_0) << int(Qt::ControlModifier) << "countdownReset";
+        QTest::newRow("plus") << int(Qt::Key_Equal) << int(Qt::ControlModifier)
+                              << "countdownPlus1Min";
+        QTest::newRow("minus") << int(Qt::Key_Minus) << int(Qt::ControlModifier)
+                               << "countdownMinus1Min";
+        QTest::newRow("to time start")
+            << int(Qt::Key_3) << int(Qt::ControlModifier) << "countdownToTimeStart";
+        QTest::newRow("to time pause")
+            << int(Qt::Key_4) << int(Qt::ControlModifier) << "countdownToTimePause";
+        QTest::newRow("next entry")
+            << int(Qt::Key_5) << int(Qt::ControlModifier) << "countdownToTimeNext";
+        QTest::newRow("playlist") << int(Qt::Key_P) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                  << "countdownPlaylist";
+    }
+
+    void cueAndTimerShortcutsRunOnce()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, id);
+        ShellFixture f;
+        f.show();
+        f.loadStack(4);
+        f.hub().setSelectedCueIndex(1);
+        CommandLog log({AppCommandNames::showCommand});
+        QTest::keyClick(f.window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(log.entries, QStringList {AppCommandNames::showCommand + QLatin1Char(' ') + id});
+    }
+
+    void shortcutEffects()
+    {
+        ShellFixture f;
+        f.show();
+        f.loadStack(4, {2});
+        f.hub().setSelectedCueIndex(1);
+        AuthoritativeTimerServer &server = f.content().timerBox()->server();
+        server.setCountdownTime(60);
+
+        QTest::keyClick(f.window(), Qt::Key_BracketRight, Qt::ControlModifier);
+        QCOMPARE(f.hub().selectedCueIndex(), 3); // the struck cue is stepped over
+        QTest::keyClick(f.window(), Qt::Key_BracketLeft, Qt::ControlModifier);
+        QCOMPARE(f.hub().selectedCueIndex(), 1);
+        QTest::keyClick(f.window(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(f.hub().cueStacks().at(0).cues.size(), 5);
+
+        QTest::keyClick(f.window(), Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(server.countdownTime(), 120);
+        QTest::keyClick(f.window(), Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(server.countdownTime(), 60);
+        QTest::keyClick(f.window(), Qt::Key_1, Qt::ControlModifier);
+        QVERIFY(server.countdownRunning());
+        QTest::keyClick(f.window(), Qt::Key_2, Qt::ControlModifier);
+        QVERIFY(!server.countdownRunning());
+        QTest::keyClick(f.window(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(f.content().showPlaylistEditor());
+    }
+
+    void reRecordedShortcutMovesTheMenuKey()
+    {
+        ShellFixture f;
+        f.show();
+        f.loadStack(4);
+        f.hub().setSelectedCueIndex(0);
+        KeyboardShortcutsManager &table = f.app->settingsManager().shortcutsManager();
+        table.updateShortcut(QStringLiteral("nextCue"), QString(QChar(0x2192)),
+                             {QStringLiteral("option")});
+        QAction *next = item(f.app->showMenuCommands()->cueMenu(), QStringLiteral("Next Cue"));
+        QCOMPARE(next->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Right));
+        CommandLog log({AppCommandNames::showCommand});
+        QTest::keyClick(f.window(), Qt::Key_BracketRight, Qt::ControlModifier);
+        QVERIFY(log.entries.isEmpty());
+        QCOMPARE(f.hub().selectedCueIndex(), 0);
+        QTest::keyClick(f.window(), Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(log.entries, QStringList {AppCommandNames::showCommand + " nextCue"});
+        QCOMPARE(f.hub().selectedCueIndex(), 1);
+    }
+
+    // The fixed menus take their keys from the table too, so a key recorded for them works.
+    void fileMenuKeysFollowTheTable()
+    {
+        ShellFixture f;
+        f.show();
+        KeyboardShortcutsManager &table = f.app->settingsManager().shortcutsManager();
+        table.updateShortcut(QStringLiteral("print"), QStringLiteral("k"),
+                             {QStringLiteral("command"), QStringLiteral("option")});
+        QAction *print = item(f.app->fileMenuCommands()->menu(), QStringLiteral("Print…"));
+        QCOMPARE(print->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K));
+        QTest::keyClick(f.window(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(!f.content().showPrintSheet());
+        QTest::keyClick(f.window(), Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(f.content().showPrintSheet());
+        // An entry without a key leaves the item its own key.
+        QAction *remove = item(f.app->editMenuCommands()->menu(), QStringLiteral("Delete"));
+        QCOMPARE(remove->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Backspace));
+    }
+
+    void arrowsAndDeleteOnTheCueTable()
+    {
+        ShellFixture f;
+        f.show();
+        f.loadStack(4, {1});
+        f.hub().setSelectedCueIndex(0);
+        QTest::keyClick(f.window(), Qt::Key_Down);
+        QCOMPARE(f.hub().selectedCueIndex(), 2);
+        QTest::keyClick(f.window(), Qt::Key_Down, Qt::ControlModifier); // modifiers too
+        QCOMPARE(f.hub().selectedCueIndex(), 3);
+        QTest::keyClick(f.window(), Qt::Key_Up);
+        QCOMPARE(f.hub().selectedCueIndex(), 2);
+        QTest::keyClick(f.window(), Qt::Key_Delete);
+        QCOMPARE(f.hub().cueStacks().at(0).cues.size(), 3);
+        f.hub().setSelectedCueIndex(0);
+        QTest::keyClick(f.window(), Qt::Key_Backspace);
+        QCOMPARE(f.hub().cueStacks().at(0).cues.size(), 2);
+        // With a modifier Delete is not the cue table's.
+        f.hub().setSelectedCueIndex(0);
+        QTest::keyClick(f.window(), Qt::Key_Backspace, Qt::AltModifier);
+        QCOMPARE(f.hub().cueStacks().at(0).cues.size(), 2);
+    }
+
+    void textFieldsKeepTheirKeys()
+    {
+        ShellFixture f;
+        auto *field = new QLineEdit(&f.content());
+        f.show();
+        f.loadStack(4);
+        f.hub().setSelectedCueIndex(0);
+        field->setFocus();
+        field->setText(QStringLiteral("abc"));
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QCOMPARE(field->text(), QStringLiteral("ab"));
+        QCOMPARE(f.hub().cueStacks().at(0).cues.size(), 4);
+
+        // A cell in edit: even the arrows go to the editor.
+        f.content().setEditingCueIndex(0);
+        QTest::keyClick(field, Qt::Key_Down);
+        QCOMPARE(f.hub().selectedCueIndex(), 0);
+        QCOMPARE(f.content().editingCueIndex(), std::optional<int>(0));
+
+        // The editor went away without saying so: the mark is cleared and the key dispatched.
+        field->clearFocus();
+        f.window()->setFocus();
+        QTest::keyClick(f.window(), Qt::Key_Down);
+        QCOMPARE(f.content().editingCueIndex(), std::nullopt);
+        QCOMPARE(f.hub().selectedCueIndex(), 1);
+    }
+
+    void copyWhileEditingStaysInTheField()
+    {
+        ShellFixture f;
+        auto *field = new QLineEdit(&f.content());
+        f.show();
+        f.loadStack(2);
+        field->setText(QStringLiteral("GO"));
+        field->setFocus();
+        field->selectAll();
+        CommandLog log({AppCommandNames::copy});
+        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+        item(f.app->editMenuCommands()->menu(), QStringLiteral("Copy"))->trigger();
+        QVERIFY(log.entries.isEmpty());
+        field->clearFocus();
+        f.window()->setFocus();
+        QTest::keyClick(f.window(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(log.entries, QStringList {AppCommandNames::copy});
+    }
+
+    // A stored shortcut that no menu carries is run by the key monitor, and its key swallowed.
+    void monitorSwallowsTheKeysItHandles()
+    {
+        ShellFixture f;
+        auto *field = new QLineEdit(&f.content());
+        f.show();
+        KeyboardShortcutsManager &table = f.app->settingsManager().shortcutsManager();
+        QList<KeyboardShortcut> shortcuts = table.shortcuts();
+        shortcuts.append({QStringLiteral("publishLater"),
+                          QStringLiteral("k"),
+                          {QStringLiteral("command")},
+                          QStringLiteral("Publish"),
+                          QStringLiteral("App")});
+        table.setShortcuts(shortcuts);
+        field->setText(QStringLiteral("abc"));
+        field->setFocus();
+        field->setCursorPosition(0);
+        QTest::keyClick(field, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("abc"));
+    }
+
+    void keysInOtherWindowsAreNotTheMainWindows()
+    {
+        ShellFixture f;
+        f.show();
+        f.loadStack(3);
+        f.hub().setSelectedCueIndex(0);
+        QWidget other;
+        other.show();
+        activate(&other);
+        QTest::keyClick(&other, Qt::Key_Down);
+        QCOMPARE(f.hub().selectedCueIndex(), 0);
+    }
+
+    void menuCommandsReachTheCueEditor()
+    {
+        ShellFixture f;
+        f.show();
+        f.loadStack(3);
+        f.content().editor().resetHistory(); // as a freshly opened document has
+        f.hub().setSelectedCueIndex(1);
+        item(f.app->showMenuCommands()->cueMenu(), QStringLiteral("Strike Through"))->trigger();
+        QVERIFY(f.hub().cueStacks().at(0).cues.at(1).isStruckThrough);
+        item(f.app->editMenuCommands()->menu(), QStringLiteral("Undo"))->trigger();
+        QVERIFY(!f.hub().cueStacks().at(0).cues.at(1).isStruckThrough);
+        item(f.app->editMenuCommands()->menu(), QStringLiteral("Select All"))->trigger();
+        QCOMPARE(f.content().editor().selectedCueIndices().size(), 3);
+        item(f.app->editMenuCommands()->menu(), QStringLiteral("Cut"))->trigger();
+        QVERIFY(f.hub().cueStacks().at(0).cues.isEmpty());
+        item(f.app->editMenuCommands()->menu(), QStringLiteral("Paste"))->trigger();
+        QCOMPARE(f.hub().cueStacks().at(0).cues.size(), 3);
+    }
+};
+
+QTEST_MAIN(tst_MenuBar)
+#include "tst_MenuBar.moc"
