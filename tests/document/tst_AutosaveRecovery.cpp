@@ -1,0 +1,194 @@
+// A child process (this binary, started with --edit-untitled) holds an untitled document with
+// the real controller and its 30-second auto-save trigger, and takes commands on standard input:
+// "edit <text>" adds a cue through the hub, "tick" lets the auto-save timer fire once now. The
+// test edits, ticks, edits again without a tick, kills the child with SIGKILL and reads the
+// recovery file: what the ticks wrote is there, whole.
+
+#include "ControllerFixture.h"
+
+#include "document/AutoSaveTrigger.h"
+#include "document/DocumentController.h"
+#include "editing/CueEditorController.h"
+#include "model/DataSyncManager.h"
+#include "platform/UserDefaults.h"
+#include "storage/DocumentStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <unistd.h>
+
+namespace {
+
+// Protocol lines start with "@"; the controller prints lines of its own on the same output.
+void report(const QByteArray &line)
+{
+    const QByteArray text = '@' + line + '\n';
+    qsizetype done = 0;
+    while (done < text.size()) {
+        const ssize_t n
+            = ::write(STDOUT_FILENO, text.constData() + done, size_t(text.size() - done));
+        if (n <= 0)
+            return;
+        done += n;
+    }
+}
+
+int editUntitled(const QString &folder)
+{
+    UserDefaults defaults(folder + QStringLiteral("/defaults.json"));
+    DocumentStore store(defaults, folder + QStringLiteral("/support"), false);
+    DataSyncManager data;
+    CueEditorController editor(data);
+    DocumentController controller(data, editor, store);
+    FakePresenter ui;
+    controller.setPresenter(&ui);
+    // As at a first launch without a remembered file: the default stack, untitled.
+    controller.loadDefaultContent();
+    AutoSaveTrigger trigger(controller);
+
+    QObject::connect(&controller, &DocumentController::lastSaveDateChanged, [&] {
+        // Back to the normal period: this tick is done.
+        trigger.setInterval(AutoSaveTrigger::intervalMilliseconds);
+        report("autosaved " + controller.lastRecoveryURL().value_or(QString()).toUtf8());
+    });
+
+    QByteArray pending;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            QCoreApplication::exit(1);
+            return;
+        }
+        pending.append(buffer, qsizetype(n));
+        qsizetype end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QByteArray command = pending.left(end);
+            pending.remove(0, end + 1);
+            if (command.startsWith("edit ")) {
+                QList<CueStack> stacks = data.cueStacks();
+                Cue cue;
+                cue.values = QList<QString>(stacks.first().columns.size());
+                cue.values[1] = QString::fromUtf8(command.mid(5));
+                stacks.first().cues << cue;
+                data.setCueStacks(stacks);
+                report("edited " + QByteArray(controller.isDirty() ? "dirty" : "clean"));
+            } else if (command == "tick") {
+                // The 30-second timer itself fires, on the next turn of the event loop.
+                trigger.setInterval(0);
+            }
+        }
+    });
+
+    // The default content counts as loading until the main queue's next turn.
+    QTimer::singleShot(0, [] { report("ready"); });
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+class TestAutosaveRecovery : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void killedUntitledDocumentKeepsItsAutosave();
+
+private:
+    // Reads the child's protocol lines until one starts with `prefix`; returns the rest of it.
+    QString awaitLine(QProcess &child, const QByteArray &prefix);
+
+    QByteArray m_output;
+};
+
+QString TestAutosaveRecovery::awaitLine(QProcess &child, const QByteArray &prefix)
+{
+    const QByteArray marker = '@' + prefix;
+    for (;;) {
+        qsizetype start = 0;
+        while (start < m_output.size()) {
+            const qsizetype end = m_output.indexOf('\n', start);
+            if (end < 0)
+                break;
+            const QByteArray line = m_output.mid(start, end - start);
+            start = end + 1;
+            if (line.startsWith(marker)) {
+                m_output.remove(0, start);
+                return QString::fromUtf8(line.mid(marker.size()).trimmed());
+            }
+        }
+        m_output.remove(0, start);
+        if (!child.waitForReadyRead(20000))
+            return QStringLiteral("<no line \"%1\"; the child said: %2>")
+                .arg(QString::fromLatin1(prefix), QString::fromUtf8(child.readAllStandardError()));
+        m_output += child.readAllStandardOutput();
+    }
+}
+
+void TestAutosaveRecovery::killedUntitledDocumentKeepsItsAutosave()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QProcess child;
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments({QStringLiteral("--edit-untitled"), folder.path()});
+    child.start();
+    QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
+    QCOMPARE(awaitLine(child, "ready"), QString());
+
+    child.write("edit Lighting cue 1\n");
+    QCOMPARE(awaitLine(child, "edited "), QStringLiteral("dirty"));
+    child.write("tick\n");
+    const QString recovery = awaitLine(child, "autosaved ");
+
+    // The document stays dirty, so the next tick writes the next edit into the same file.
+    child.write("edit Lighting cue 2\n");
+    QCOMPARE(awaitLine(child, "edited "), QStringLiteral("dirty"));
+    child.write("tick\n");
+    QCOMPARE(awaitLine(child, "autosaved "), recovery);
+
+    // An edit after the last tick is what a kill costs.
+    child.write("edit Unsaved cue 3\n");
+    QCOMPARE(awaitLine(child, "edited "), QStringLiteral("dirty"));
+    child.kill();
+    QVERIFY(child.waitForFinished(20000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    const QFileInfo file(recovery);
+    QCOMPARE(file.absolutePath(), QDir(folder.filePath(QStringLiteral("support/Recovery"))).path());
+    QVERIFY2(QRegularExpression(
+                 QStringLiteral("^Untitled-\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.json$"))
+                 .match(file.fileName())
+                 .hasMatch(),
+             qPrintable(file.fileName()));
+
+    UserDefaults defaults(folder.filePath(QStringLiteral("reader.json")));
+    DocumentStore store(defaults, folder.filePath(QStringLiteral("reader")), false);
+    const auto loaded = store.load(recovery);
+    QVERIFY2(loaded, qPrintable(loaded ? QString() : loaded.error().description()));
+    QCOMPARE(loaded->savedData.cueStacks.size(), 1);
+    QStringList texts;
+    for (const Cue &cue : loaded->savedData.cueStacks.first().cues)
+        texts << cue.values.value(1);
+    QCOMPARE(texts,
+             (QStringList{QStringLiteral("Lighting cue 1"), QStringLiteral("Lighting cue 2")}));
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--edit-untitled") == 0) {
+        QGuiApplication app(argc, argv);
+        return editUntitled(QString::fromLocal8Bit(argv[2]));
+    }
+    QGuiApplication app(argc, argv);
+    TestAutosaveRecovery test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_AutosaveRecovery.moc"
