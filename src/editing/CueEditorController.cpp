@@ -17,6 +17,11 @@ CueEditorController::CueEditorController(DataSyncManager &data, QObject *parent)
       m_onCueTimerSelected(&CueEditorController::postResetCountdown),
       m_beep([] {})
 {
+    m_selectedStackID = selectedStackID();
+    connect(&m_data, &DataSyncManager::cueStacksChanged, this,
+            &CueEditorController::followSelectedStack);
+    connect(&m_data, &DataSyncManager::selectedCueStackIndexChanged, this,
+            &CueEditorController::followSelectedStack);
     connect(&m_data, &DataSyncManager::changed, this, &CueEditorController::changed);
 }
 
@@ -94,6 +99,23 @@ QClipboard *CueEditorController::pasteboard() const
 void CueEditorController::notifyWebClients()
 {
     m_notifyWebClients();
+}
+
+std::optional<QUuid> CueEditorController::selectedStackID() const
+{
+    if (!hasValidStack())
+        return std::nullopt;
+    return m_data.cueStacks().at(m_data.selectedCueStackIndex()).id;
+}
+
+void CueEditorController::followSelectedStack()
+{
+    const std::optional<QUuid> current = selectedStackID();
+    if (current == m_selectedStackID)
+        return;
+    m_selectedStackID = current;
+    m_data.setSelectedCueIndex(-1);
+    clearSelection();
 }
 
 // Selection and navigation

@@ -105,8 +105,13 @@ private:
     // Writes one changed stack back in place of the selected stack.
     void replaceSelectedStack(const CueStack &stack);
     void notifyWebClients();
+    // Clears the cue selection when another stack (by id) becomes the selected one, whatever
+    // its index: positions of one stack mean nothing in another.
+    void followSelectedStack();
+    std::optional<QUuid> selectedStackID() const;
 
     DataSyncManager &m_data;
+    std::optional<QUuid> m_selectedStackID;
     QSet<int> m_selectedCueIndices;
     std::optional<int> m_lastSelectedIndex;
     bool m_isMultiSelectMode = false;

@@ -42,6 +42,23 @@ void DataSyncManager::setCueStacks(const QList<CueStack> &stacks)
     Q_EMIT changed();
 }
 
+void DataSyncManager::setCueStacks(const QList<CueStack> &stacks, int selectedCueStackIndex)
+{
+    const bool stacksChange = m_cueStacks != stacks;
+    const bool indexChange = m_selectedCueStackIndex != selectedCueStackIndex;
+    if (stacksChange)
+        m_cueStacks = stacks;
+    m_selectedCueStackIndex = selectedCueStackIndex;
+    if (stacksChange) {
+        Q_EMIT cueStacksChanged();
+        Q_EMIT changed();
+    }
+    if (indexChange) {
+        Q_EMIT selectedCueStackIndexChanged();
+        Q_EMIT changed();
+    }
+}
+
 void DataSyncManager::setSelectedCueStackIndex(int index)
 {
     if (m_selectedCueStackIndex == index)

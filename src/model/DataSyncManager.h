@@ -23,6 +23,9 @@ public:
 
     const QList<CueStack> &cueStacks() const { return m_cueStacks; }
     void setCueStacks(const QList<CueStack> &stacks);
+    // Stores both before signalling either, so no observer sees the new list with the old
+    // selection (a stack inserted or removed above the selected one).
+    void setCueStacks(const QList<CueStack> &stacks, int selectedCueStackIndex);
 
     int selectedCueStackIndex() const { return m_selectedCueStackIndex; }
     void setSelectedCueStackIndex(int index);
