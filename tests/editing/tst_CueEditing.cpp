@@ -396,7 +396,8 @@ void TestCueEditing::undoClampsTheSelection_data()
     QTest::addColumn<int>("cueIndex");
     QTest::addColumn<int>("expectedStack");
     QTest::addColumn<int>("expectedCue");
-    QTest::newRow("fewer stacks: the last one") << 2 << 4 << 1 << 1 << 1;
+    // Another stack ends up selected, so its cue positions start afresh.
+    QTest::newRow("fewer stacks: the last one, no cue") << 2 << 4 << 1 << 1 << -1;
     QTest::newRow("cue beyond: the last cue") << 2 << 0 << 5 << 0 << 1;
     QTest::newRow("inside: unchanged") << 2 << 1 << 0 << 1 << 0;
     QTest::newRow("negative stack: the first") << 2 << -1 << -1 << 0 << -1;
