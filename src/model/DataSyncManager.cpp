@@ -35,9 +35,12 @@ DataSyncManager::~DataSyncManager() = default;
 
 void DataSyncManager::setCueStacks(const QList<CueStack> &stacks)
 {
-    if (m_cueStacks == stacks)
-        return;
+    // Texts compare canonically, so an "equal" list may still hold other code points: it is
+    // stored all the same, only not announced.
+    const bool same = m_cueStacks == stacks;
     m_cueStacks = stacks;
+    if (same)
+        return;
     Q_EMIT cueStacksChanged();
     Q_EMIT changed();
 }
@@ -98,9 +101,10 @@ void DataSyncManager::setHighlightColors(const QList<HighlightColorSetting> &rul
 
 void DataSyncManager::setCountdownPlaylist(const CountdownPlaylist &playlist)
 {
-    if (m_countdownPlaylist == playlist)
-        return;
+    const bool same = m_countdownPlaylist == playlist;
     m_countdownPlaylist = playlist;
+    if (same)
+        return;
     Q_EMIT countdownPlaylistChanged();
     Q_EMIT changed();
 }

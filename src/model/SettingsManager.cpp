@@ -3,6 +3,7 @@
 #include "platform/UserDefaults.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QString settingsKey = QStringLiteral("AppSettings");
@@ -36,5 +37,9 @@ void SettingsManager::setSettings(const Settings &settings)
 
 void SettingsManager::save()
 {
+    // JSON has no form for these; a null there would make the whole stored value unreadable,
+    // so the previous value stays instead.
+    if (!std::isfinite(m_settings.fontSize) || !std::isfinite(m_settings.clockFontSize))
+        return;
     m_defaults.setValue(settingsKey, m_settings.toJson());
 }

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void settersSignalOnlyOnChange();
     void updateCueValue_data();
     void updateCueValue();
+    void canonicallyEqualTextIsStored();
     void autoSaveIsPostedOnTheNextTurn();
     void highlightRulesCountAsContentChange();
     void syncWebClientStackIndex_data();
@@ -198,6 +199,32 @@ void TestDataSyncManager::updateCueValue()
     QCOMPARE(autoSaves, 0); // posted on the next turn, not during the call
     runMainQueue();
     QCOMPARE(autoSaves, expected ? 1 : 0);
+}
+
+void TestDataSyncManager::canonicallyEqualTextIsStored()
+{
+    // The same word with its accent written as a separate mark: equal as a text, other code
+    // points. The hub keeps what it was given, without announcing a change.
+    const QString composed = QStringLiteral("Caf\u00e9");
+    const QString decomposed = QStringLiteral("Cafe\u0301");
+    const Cue original = cue({composed});
+    DataSyncManager hub;
+    hub.setCueStacks({stack(QStringLiteral("One"), {original})});
+    QSignalSpy stacksChanged(&hub, &DataSyncManager::cueStacksChanged);
+
+    StdoutCapture capture;
+    QVERIFY(hub.updateCueValue(original.id, 0, decomposed));
+    capture.finish();
+    runMainQueue(); // the auto-save post
+    QCOMPARE(hub.cueStacks().at(0).cues.at(0).values.at(0), decomposed);
+    QCOMPARE(stacksChanged.count(), 0);
+
+    CountdownPlaylist playlist = hub.countdownPlaylist();
+    playlist.entries[0].label = QStringLiteral("Keynote Start \u00e9");
+    hub.setCountdownPlaylist(playlist);
+    playlist.entries[0].label = QStringLiteral("Keynote Start e\u0301");
+    hub.setCountdownPlaylist(playlist);
+    QCOMPARE(*hub.countdownPlaylist().entries.at(0).label, *playlist.entries.at(0).label);
 }
 
 void TestDataSyncManager::autoSaveIsPostedOnTheNextTurn()

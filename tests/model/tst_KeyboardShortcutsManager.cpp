@@ -442,6 +442,11 @@ void TestKeyboardShortcutsManager::displayString_data()
                            << QStringLiteral("⌘,");
     QTest::newRow("arrow") << QStringLiteral("↓") << QStringList {QStringLiteral("control")}
                            << QStringLiteral("⌃↓");
+    QTest::newRow("accented letter is one character")
+        << QStringLiteral("e\u0301") << QStringList{QStringLiteral("command")}
+        << QStringLiteral("⌘E\u0301");
+    QTest::newRow("letter beyond the basic plane")
+        << QStringLiteral("\U00010428") << QStringList() << QStringLiteral("\U00010400");
     QTest::newRow("longer key unchanged")
         << QStringLiteral("f5") << QStringList() << QStringLiteral("f5");
     QTest::newRow("empty key") << QString() << QStringList {QStringLiteral("command")} << QString();

@@ -54,6 +54,8 @@ private Q_SLOTS:
     void colourOfUnexpectedLengthUsesTheFallback();
     void changeStoresTheWholeRecordAsCompactJson();
     void equalValueIsNeitherWrittenNorSignalled();
+    void sizeWithoutJsonFormKeepsTheStoredValue_data();
+    void sizeWithoutJsonFormKeepsTheStoredValue();
     void defaultsRoundTrip();
     void createsTheShortcutStore();
 
@@ -244,6 +246,36 @@ void TestSettingsManager::equalValueIsNeitherWrittenNorSignalled()
     QVERIFY(!m_defaults->contains(key));
     manager.save(); // an explicit save writes
     QVERIFY(m_defaults->contains(key));
+}
+
+void TestSettingsManager::sizeWithoutJsonFormKeepsTheStoredValue_data()
+{
+    QTest::addColumn<double>("fontSize");
+    QTest::addColumn<double>("clockFontSize");
+    QTest::newRow("font size not a number") << qQNaN() << 80.0;
+    QTest::newRow("clock size infinite") << 14.0 << qInf();
+    QTest::newRow("clock size negative infinite") << 14.0 << -qInf();
+}
+
+void TestSettingsManager::sizeWithoutJsonFormKeepsTheStoredValue()
+{
+    QFETCH(double, fontSize);
+    QFETCH(double, clockFontSize);
+    SettingsManager manager(*m_defaults);
+    Settings s = manager.settings();
+    s.fontSize = 16;
+    manager.setSettings(s);
+    const QByteArray before = *m_defaults->dataValue(key);
+
+    s.fontSize = fontSize;
+    s.clockFontSize = clockFontSize;
+    manager.setSettings(s);
+    manager.save();
+    QCOMPARE(*m_defaults->dataValue(key), before);
+
+    // The stored preferences still load, rather than falling back to every default.
+    SettingsManager next(*m_defaults);
+    QCOMPARE(next.settings().fontSize, 16.0);
 }
 
 void TestSettingsManager::defaultsRoundTrip()
