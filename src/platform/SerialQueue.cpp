@@ -3,12 +3,12 @@
 #include <QObject>
 #include <QThread>
 
-SerialQueue::SerialQueue(const QString &label)
+SerialQueue::SerialQueue(const QString &label, QThread::Priority priority)
     : m_label(label), m_thread(new QThread), m_worker(new QObject)
 {
     m_thread->setObjectName(label);
     m_worker->moveToThread(m_thread);
-    m_thread->start();
+    m_thread->start(priority);
 }
 
 SerialQueue::~SerialQueue()

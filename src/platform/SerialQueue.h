@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QThread>
 #include <functional>
 
 class QObject;
-class QThread;
 
 // A labelled serial queue: one worker thread that runs its tasks one after another, in the order
 // they were submitted. Tasks must not touch objects of the main thread; they hand results back
@@ -12,7 +12,9 @@ class QThread;
 class SerialQueue
 {
 public:
-    explicit SerialQueue(const QString &label);
+    // A queue of utility quality of service passes QThread::LowPriority.
+    explicit SerialQueue(const QString &label,
+                         QThread::Priority priority = QThread::InheritPriority);
     // Runs the tasks already submitted, then stops the thread.
     ~SerialQueue();
     SerialQueue(const SerialQueue &) = delete;

@@ -80,7 +80,7 @@ BackupManager &BackupManager::shared()
 
 BackupManager::BackupManager(const QString &applicationSupportFolder)
     : m_applicationSupportOverride(applicationSupportFolder),
-      m_queue(std::make_unique<SerialQueue>(queueLabel))
+      m_queue(std::make_unique<SerialQueue>(queueLabel, QThread::LowPriority))
 { }
 
 BackupManager::~BackupManager()
@@ -168,6 +168,14 @@ QString BackupManager::libraryBackupURL(const QString &documentPath, const QStri
     if (extension.isEmpty())
         extension = QStringLiteral("json");
     return libraryFolder + QLatin1Char('/') + base + QStringLiteral(".backup.") + extension;
+}
+
+QString BackupManager::perDocumentFolderName(const QString &documentPath)
+{
+    QString base = QFileInfo(documentPath).completeBaseName();
+    if (base.isEmpty())
+        base = QStringLiteral("_Untitled");
+    return base.startsWith(QLatin1Char('.')) ? QStringLiteral("_") + base : base;
 }
 
 Status<FileSystemError> BackupManager::ensureDirectory(const QString &folder)
@@ -269,9 +277,9 @@ std::optional<BackupManager::Manifest> BackupManager::decodeManifest(const QByte
         if (!filename.isString() || !sha256.isString() || !byteCount.isDouble()
             || !timestamp.isString())
             return std::nullopt;
-        // A byte count is a whole number within the exact range of a double.
+        // A byte count is a signed whole number within the exact range of a double.
         const double count = byteCount.toDouble();
-        if (!(count >= 0 && count <= 9007199254740992.0) || std::floor(count) != count)
+        if (!(std::fabs(count) <= 9007199254740992.0) || std::floor(count) != count)
             return std::nullopt;
         const QDateTime when = QDateTime::fromString(timestamp.toString(), Qt::ISODate);
         if (!when.isValid())

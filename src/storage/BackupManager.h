@@ -133,6 +133,10 @@ public:
     Result<QString, BackupError> backupsFolder() const;
     // base + ".backup." + extension in lower case, inside the library folder.
     static QString libraryBackupURL(const QString &documentPath, const QString &libraryFolder);
+    // The name of a document's pre-save snapshot folder in the library folder: its base name
+    // ("_Untitled" when empty), with "_" before a name that begins with "." so that it never
+    // names the library folder itself, its parent or a hidden folder.
+    static QString perDocumentFolderName(const QString &documentPath);
     // Anything already at the path counts as present.
     static Status<FileSystemError> ensureDirectory(const QString &folder);
     // Atomic replacement; an existing regular file is made writable first so the new copy is too.

@@ -209,7 +209,8 @@ BackupManager::snapshots(const std::optional<QString> &documentPath) const
         if (QFileInfo::exists(libraryFile))
             found.append(
                 makeSnapshot(libraryFile, libraryTierLabel, readManifest(library.value())));
-        const QString older = library.value() + QLatin1Char('/') + base;
+        const QString older
+            = library.value() + QLatin1Char('/') + perDocumentFolderName(*documentPath);
         if (QFileInfo::exists(older))
             found += snapshotsInFolder(older, olderLibraryTierLabel, older);
     }
@@ -256,7 +257,8 @@ std::optional<QString> BackupManager::revealTarget(const std::optional<QString> 
         const QString libraryFile = libraryBackupURL(*documentPath, library.value());
         if (QFileInfo::exists(libraryFile))
             return libraryFile;
-        const QString older = library.value() + QLatin1Char('/') + baseName(*documentPath);
+        const QString older
+            = library.value() + QLatin1Char('/') + perDocumentFolderName(*documentPath);
         if (QFileInfo::exists(older))
             return older;
     }

@@ -49,21 +49,6 @@ QString gmtStamp(const QDateTime &when)
     return QLocale::c().toString(when.toUTC(), kTimestampPattern);
 }
 
-// The file name without its last extension, "_Untitled" when empty.
-QString baseName(const QString &fileName)
-{
-    const QString base = QFileInfo(fileName).completeBaseName();
-    return base.isEmpty() ? QStringLiteral("_Untitled") : base;
-}
-
-// A base name beginning with a dot (".", "..", ".hidden") would name the Backups folder itself,
-// its parent or a hidden folder; such names get a leading underscore.
-QString snapshotFolderName(const QString &fileName)
-{
-    const QString base = baseName(fileName);
-    return base.startsWith(QLatin1Char('.')) ? QStringLiteral("_") + base : base;
-}
-
 struct DatedFile
 {
     QString path;
@@ -335,7 +320,7 @@ QString DocumentStore::perDocumentBackupFolder(const QString &fileName)
     const QString root = snapshotRoot();
     if (root.isEmpty())
         return {};
-    const QString folder = root + QLatin1Char('/') + snapshotFolderName(fileName);
+    const QString folder = root + QLatin1Char('/') + BackupManager::perDocumentFolderName(fileName);
     ensureDirectory(folder);
     return folder;
 }

@@ -244,10 +244,12 @@ FileWatcher::FileWatcher(double debounceInterval, std::function<bool()> isRecent
                 shared->owner->handleRemoval(generation, reason, path);
         });
     };
-    hooks.report = [shared](quint64 generation, Reason reason) {
-        MainQueue::async([shared, generation, reason] {
-            if (shared->owner)
-                shared->owner->deliver(generation, reason);
+    // A report on its way to the main thread is delivered even when the watch is stopped or
+    // the watcher dropped meanwhile: stop cancels only what has not been sent yet.
+    hooks.report = [onChange = m_onChange](quint64, Reason reason) {
+        MainQueue::async([onChange, reason] {
+            if (onChange)
+                onChange(reason);
         });
     };
     const int debounceMilliseconds = int(qBound(0.0, debounceInterval, 86400.0) * 1000.0 + 0.5);
@@ -345,14 +347,6 @@ void FileWatcher::handleRemoval(quint64 generation, Reason reason, const QString
         const auto onChange = m_onChange;
         onChange(reason);
     }
-}
-
-void FileWatcher::deliver(quint64 generation, Reason reason)
-{
-    if (generation != m_shared->generation.load() || !m_onChange)
-        return;
-    const auto onChange = m_onChange;
-    onChange(reason);
 }
 
 QString description(FileWatcher::Reason reason)

@@ -36,7 +36,8 @@ public:
     // Stops any earlier watch, then watches the file. A path that cannot be watched is logged
     // on standard error and leaves the watcher stopped.
     void start(const QString &path);
-    // Ends the watch; reports not yet delivered are dropped. Idempotent.
+    // Ends the watch; changes not yet reported are dropped, but a report already handed to the
+    // main thread still arrives. Idempotent.
     void stop();
 
     // The watched file's path; absent while stopped.
@@ -48,7 +49,6 @@ public:
 
 private:
     void handleRemoval(quint64 generation, Reason reason, const QString &path);
-    void deliver(quint64 generation, Reason reason);
 
     const double m_debounceInterval;
     const std::function<void(Reason)> m_onChange;

@@ -13,6 +13,8 @@ private Q_SLOTS:
     void runsInOrderOnItsOwnThread();
     void finishesQueuedTasksWhenDestroyed();
     void resultsHopBackToTheMainThread();
+    void runsAtTheGivenPriority_data();
+    void runsAtTheGivenPriority();
 };
 
 void TestSerialQueue::runsInOrderOnItsOwnThread()
@@ -66,6 +68,24 @@ void TestSerialQueue::resultsHopBackToTheMainThread()
     queue.async([&] { MainQueue::async([&] { deliveredOn = QThread::currentThread(); }); });
     QTRY_VERIFY(deliveredOn != nullptr);
     QCOMPARE(deliveredOn, QCoreApplication::instance()->thread());
+}
+
+void TestSerialQueue::runsAtTheGivenPriority_data()
+{
+    QTest::addColumn<int>("priority");
+    QTest::newRow("utility") << int(QThread::LowPriority);
+    QTest::newRow("user-initiated") << int(QThread::HighPriority);
+}
+
+void TestSerialQueue::runsAtTheGivenPriority()
+{
+    QFETCH(int, priority);
+    std::atomic<int> seen {-1};
+    {
+        SerialQueue queue(QStringLiteral("q"), QThread::Priority(priority));
+        queue.async([&] { seen = int(QThread::currentThread()->priority()); });
+    }
+    QCOMPARE(seen.load(), priority);
 }
 
 QTEST_GUILESS_MAIN(TestSerialQueue)

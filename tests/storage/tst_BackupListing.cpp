@@ -268,26 +268,40 @@ void TestBackupListing::namesFollowTheDocument_data()
     QTest::addColumn<QString>("libraryFile");
     QTest::addColumn<QStringList>("legacy");
     QTest::addColumn<QString>("history");
+    QTest::addColumn<QString>("snapshotFolder"); // in the library folder
 
     QTest::newRow("cuestack") << "Show.cuestack"
                               << "Show.backup.cuestack"
                               << QStringList {"Show.backup.cuestack", "Show.backup.json"}
-                              << "Show.backups";
+                              << "Show.backups"
+                              << "Show";
     QTest::newRow("upper-case extension")
         << "Show.CueStack"
         << "Show.backup.cuestack" << QStringList {"Show.backup.cuestack", "Show.backup.json"}
-        << "Show.backups";
+        << "Show.backups"
+        << "Show";
     QTest::newRow("no extension") << "Show"
                                   << "Show.backup.json" << QStringList {"Show.backup.json"}
-                                  << "Show.backups";
+                                  << "Show.backups"
+                                  << "Show";
     QTest::newRow("json") << "Show.json"
-                          << "Show.backup.json" << QStringList {"Show.backup.json"}
-                          << "Show.backups";
+                          << "Show.backup.json" << QStringList {"Show.backup.json"} << "Show.backups"
+                          << "Show";
     QTest::newRow("dots in the name")
         << "Gala.2026.cuestack"
         << "Gala.2026.backup.cuestack"
-        << QStringList {"Gala.2026.backup.cuestack", "Gala.2026.backup.json"}
-        << "Gala.2026.backups";
+        << QStringList {"Gala.2026.backup.cuestack", "Gala.2026.backup.json"} << "Gala.2026.backups"
+        << "Gala.2026";
+    // The snapshot folder is the one the document store writes for such names.
+    QTest::newRow("hidden name") << ".hidden.cuestack"
+                                 << ".hidden.backup.cuestack"
+                                 << QStringList {".hidden.backup.cuestack", ".hidden.backup.json"}
+                                 << ".hidden.backups"
+                                 << "_.hidden";
+    QTest::newRow("dot dot") << "...cuestack"
+                             << "...backup.cuestack"
+                             << QStringList {"...backup.cuestack", "...backup.json"} << "...backups"
+                             << "_..";
 }
 
 void TestBackupListing::namesFollowTheDocument()
@@ -296,10 +310,12 @@ void TestBackupListing::namesFollowTheDocument()
     QFETCH(QString, libraryFile);
     QFETCH(QStringList, legacy);
     QFETCH(QString, history);
+    QFETCH(QString, snapshotFolder);
 
     const QString path = m_documents + QLatin1Char('/') + document;
     QCOMPARE(BackupManager::libraryBackupURL(path, m_library),
              m_library + QLatin1Char('/') + libraryFile);
+    QCOMPARE(BackupManager::perDocumentFolderName(path), snapshotFolder);
     QStringList candidates;
     for (const QString &candidate : BackupManager::legacySiblingBackupCandidates(path))
         candidates << candidate.mid(m_documents.size() + 1);
@@ -307,11 +323,21 @@ void TestBackupListing::namesFollowTheDocument()
 
     // Each place is found where the names say.
     const QByteArray good = bytesOf(show(QStringLiteral("Show")));
+    const QString snapshots = m_library + QLatin1Char('/') + snapshotFolder;
+    QVERIFY(writeFile(snapshots + QStringLiteral("/2026-03-01_10-00-00.cuestack"), good));
+    QCOMPARE(m_manager->revealTarget(path), std::optional<QString>(snapshots));
     QVERIFY(writeFile(m_library + QLatin1Char('/') + libraryFile, good));
     for (const QString &name : legacy)
         QVERIFY(writeFile(m_documents + QLatin1Char('/') + name, good));
     QVERIFY(writeFile(m_documents + QLatin1Char('/') + history + QStringLiteral("/h.json"), good));
-    QCOMPARE(m_manager->snapshots(path).size(), legacy.size() + 2);
+    const QList<BackupManager::Snapshot> listed = m_manager->snapshots(path);
+    QCOMPARE(listed.size(), legacy.size() + 3);
+    QCOMPARE(int(std::count_if(listed.cbegin(), listed.cend(),
+                               [](const BackupManager::Snapshot &snapshot) {
+                                   return snapshot.tierLabel
+                                       == BackupManager::olderLibraryTierLabel;
+                               })),
+             1);
 }
 
 void TestBackupListing::untitledDocumentListsNothing()

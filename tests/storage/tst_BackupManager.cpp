@@ -24,6 +24,8 @@ private Q_SLOTS:
     void emptyDocumentTouchesNothing();
     void unreadableManifestStartsAfresh_data();
     void unreadableManifestStartsAfresh();
+    void readableManifestKeepsOtherEntries_data();
+    void readableManifestKeepsOtherEntries();
     void readOnlyBackupBecomesWritable();
     void linkedBackupIsNotChmodded();
     void undecodableCopyFailsVerification();
@@ -177,6 +179,35 @@ void TestBackupManager::unreadableManifestStartsAfresh()
     const QJsonArray entries = manifestEntries();
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries.first().toObject().value("filename").toString(),
+             QStringLiteral("Gala.backup.cuestack"));
+}
+
+void TestBackupManager::readableManifestKeepsOtherEntries_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::newRow("as written") << QByteArray(
+        R"({"filename":"Old.backup.cuestack","sha256":"00","byteCount":1,"timestamp":"2024-01-01T00:00:00Z"})");
+    QTest::newRow("time zone offset") << QByteArray(
+        R"({"filename":"Old.backup.cuestack","sha256":"00","byteCount":1,"timestamp":"2024-01-01T02:00:00+02:00"})");
+    // A signed count: odd, but no reason to drop every other entry.
+    QTest::newRow("negative byte count") << QByteArray(
+        R"({"filename":"Old.backup.cuestack","sha256":"00","byteCount":-1,"timestamp":"2024-01-01T00:00:00Z"})");
+}
+
+void TestBackupManager::readableManifestKeepsOtherEntries()
+{
+    QFETCH(QByteArray, entry);
+    QVERIFY(writeFile(backups() + QStringLiteral("/Manifest.json"),
+                      QByteArray(R"({"entries":[)") + entry + "]}"));
+    BackupManager manager(m_root->path());
+    const SavedData a = show(QStringLiteral("A"));
+    const auto report = manager.makeReport(bytesOf(a), QStringLiteral("/s/Gala.cuestack"), a);
+    QVERIFY(report.tiers.first().succeeded);
+    const QJsonArray entries = manifestEntries();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.at(0).toObject().value("filename").toString(),
+             QStringLiteral("Old.backup.cuestack"));
+    QCOMPARE(entries.at(1).toObject().value("filename").toString(),
              QStringLiteral("Gala.backup.cuestack"));
 }
 

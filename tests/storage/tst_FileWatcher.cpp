@@ -108,6 +108,8 @@ private Q_SLOTS:
     void stopDropsPendingReports();
     void restartFollowsTheNewFile();
     void droppedWatcherReportsNothing();
+    void reportUnderWayStillArrives_data();
+    void reportUnderWayStillArrives();
     void ownerMayReplaceTheWatcherFromItsCallback_data();
     void ownerMayReplaceTheWatcherFromItsCallback();
 
@@ -394,6 +396,34 @@ void TestFileWatcher::droppedWatcherReportsNothing()
     }
     settle(600);
     QCOMPARE(reports.reasons, QList<FileWatcher::Reason> {});
+}
+
+void TestFileWatcher::reportUnderWayStillArrives_data()
+{
+    QTest::addColumn<bool>("dropWatcher");
+    QTest::newRow("stopped") << false;
+    QTest::newRow("dropped") << true;
+}
+
+void TestFileWatcher::reportUnderWayStillArrives()
+{
+    QFETCH(bool, dropWatcher);
+    Reports reports;
+    SelfWrites selfWrites;
+    auto watcher = std::make_unique<FileWatcher>(0.2, selfWrites.test(), reports.callback());
+    watcher->start(m_file);
+    runOutside(QStringLiteral("printf more >> \"$F\""), m_file);
+    // The main thread is busy past the quiet time, so the report waits in its queue.
+    QThread::msleep(1200);
+    if (dropWatcher)
+        watcher.reset();
+    else
+        watcher->stop();
+    QTRY_COMPARE_WITH_TIMEOUT(reports.reasons,
+                              QList<FileWatcher::Reason> {FileWatcher::Reason::write}, 2000);
+    settle(300);
+    QCOMPARE(reports.reasons.size(), 1);
+    QVERIFY(reports.allOnMainThread);
 }
 
 void TestFileWatcher::ownerMayReplaceTheWatcherFromItsCallback_data()
