@@ -422,8 +422,10 @@ DocumentStore::saveRecoveryCopy(const SavedData &document,
         return R::failure(
             {Kind::fileSystemFailed, folder.error().description(), folder.error().path});
 
-    const QString name
-        = documentName && !documentName->isEmpty() ? *documentName : QStringLiteral("Untitled");
+    // A blank name would make a file named by white space alone.
+    const QString name = documentName && !documentName->trimmed().isEmpty()
+        ? *documentName
+        : QStringLiteral("Untitled");
     const QString target = folder.value() + QLatin1Char('/') + name + QLatin1Char('-')
         + m_recoverySessionStamp + QStringLiteral(".json");
     auto saved = save(document, target);

@@ -51,6 +51,7 @@ void TestRecoveryFiles::names_data()
     QTest::addColumn<QString>("prefix");
     QTest::newRow("absent") << std::optional<QString>() << "Untitled-";
     QTest::newRow("empty") << std::optional<QString>(QString()) << "Untitled-";
+    QTest::newRow("blank") << std::optional<QString>(" \t ") << "Untitled-";
     QTest::newRow("display name") << std::optional<QString>("Gala") << "Gala-";
     QTest::newRow("before a restore")
         << std::optional<QString>("PreRestore-Gala") << "PreRestore-Gala-";
