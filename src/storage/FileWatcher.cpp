@@ -329,10 +329,13 @@ void FileWatcher::stop()
 
 void FileWatcher::handleRemoval(quint64 generation, Reason reason, const QString &path)
 {
-    if (generation != m_shared->generation.load())
-        return;
+    // A removal found before a stop is still reported while the watcher lives, but it never
+    // acts on a watch started since.
+    const bool current = generation == m_shared->generation.load();
     const QFileInfo info(path);
     if (info.exists() || info.isSymLink()) {
+        if (!current)
+            return;
         // Another file stands at the path: a replacement, which is a change of the open file.
         auto *worker = static_cast<FileWatchWorker *>(m_worker);
         QMetaObject::invokeMethod(
@@ -341,7 +344,8 @@ void FileWatcher::handleRemoval(quint64 generation, Reason reason, const QString
         return;
     }
     const bool report = !(m_shared->isRecentSelfWrite && m_shared->isRecentSelfWrite());
-    stop();
+    if (current)
+        stop();
     if (report && m_onChange) {
         // The callback may drop this watcher; touch nothing of it afterwards.
         const auto onChange = m_onChange;

@@ -110,6 +110,8 @@ private Q_SLOTS:
     void droppedWatcherReportsNothing();
     void reportUnderWayStillArrives_data();
     void reportUnderWayStillArrives();
+    void removalUnderWayArrivesWhileTheWatcherLives_data();
+    void removalUnderWayArrivesWhileTheWatcherLives();
     void ownerMayReplaceTheWatcherFromItsCallback_data();
     void ownerMayReplaceTheWatcherFromItsCallback();
 
@@ -424,6 +426,47 @@ void TestFileWatcher::reportUnderWayStillArrives()
     settle(300);
     QCOMPARE(reports.reasons.size(), 1);
     QVERIFY(reports.allOnMainThread);
+}
+
+void TestFileWatcher::removalUnderWayArrivesWhileTheWatcherLives_data()
+{
+    QTest::addColumn<QString>("then"); // what the owner does meanwhile
+    QTest::addColumn<QList<FileWatcher::Reason>>("expected");
+    using Reasons = QList<FileWatcher::Reason>;
+    QTest::newRow("stopped") << "stop" << Reasons {FileWatcher::Reason::delete_};
+    QTest::newRow("restarted on another file")
+        << "restart" << Reasons {FileWatcher::Reason::delete_, FileWatcher::Reason::write};
+    QTest::newRow("dropped") << "drop" << Reasons {};
+}
+
+void TestFileWatcher::removalUnderWayArrivesWhileTheWatcherLives()
+{
+    QFETCH(QString, then);
+    QFETCH(QList<FileWatcher::Reason>, expected);
+    const QString other = m_dir.filePath(QStringLiteral("Other-%1.cuestack").arg(then));
+    writeFile(other, "{}");
+    Reports reports;
+    SelfWrites selfWrites;
+    auto watcher = std::make_unique<FileWatcher>(0.25, selfWrites.test(), reports.callback());
+    watcher->start(m_file);
+    runOutside(QStringLiteral("rm \"$F\""), m_file);
+    // The removal is found on the watcher's thread and waits in the main thread's queue.
+    QThread::msleep(800);
+    if (then == QLatin1String("drop"))
+        watcher.reset();
+    else if (then == QLatin1String("stop"))
+        watcher->stop();
+    else
+        watcher->start(other);
+    settle(500);
+    if (then == QLatin1String("restart")) {
+        // The late removal left the new watch alone.
+        QCOMPARE(watcher->url(), std::optional<QString>(other));
+        runOutside(QStringLiteral("printf more >> \"$F\""), other);
+        QTRY_COMPARE_WITH_TIMEOUT(reports.reasons.size(), 2, 3000);
+    }
+    settle(300);
+    QCOMPARE(reports.reasons, expected);
 }
 
 void TestFileWatcher::ownerMayReplaceTheWatcherFromItsCallback_data()
