@@ -5,6 +5,7 @@
 #include "app/DocumentControllerSteps.h"
 #include "app/MainWindowPresenter.h"
 #include "document/DocumentController.h"
+#include "document/RestoreFromBackupView.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 
@@ -22,10 +23,10 @@ enum BackupButton { okButton, revealBackupsButton };
 
 DocumentAlerts::DocumentAlerts(ContentView &contentView, DocumentController &document,
                                MainWindowPresenter &presenter)
-    : QObject(&contentView),
-      m_contentView(contentView),
-      m_document(document),
-      m_presenter(presenter)
+    : QObject(&contentView)
+    , m_contentView(contentView)
+    , m_document(document)
+    , m_presenter(presenter)
 {
     connect(&document, &DocumentController::showConflictAlertChanged, this,
             &DocumentAlerts::schedulePresentation);
@@ -39,12 +40,42 @@ DocumentAlerts::DocumentAlerts(ContentView &contentView, DocumentController &doc
     center.observe(AppCommandNames::revealBackups, this, [this](const Notification &) {
         DocumentControllerSteps::revealBackupsInFinder(m_document);
     });
+    connect(&contentView, &ContentView::showRestoreSheetChanged, this,
+            &DocumentAlerts::followRestoreSheetFlag);
     schedulePresentation();
 }
 
 DocumentAlerts::~DocumentAlerts()
 {
     NotificationCenter::defaultCenter().removeObservers(this);
+    delete m_restoreSheet.data();
+}
+
+RestoreFromBackupView *DocumentAlerts::restoreSheet() const
+{
+    return m_restoreSheet.data();
+}
+
+void DocumentAlerts::followRestoreSheetFlag()
+{
+    if (!m_contentView.showRestoreSheet()) {
+        if (m_restoreSheet)
+            m_restoreSheet->dismiss();
+        return;
+    }
+    if (m_restoreSheet)
+        return; // the one sheet stays
+    auto *sheet = new RestoreFromBackupView(
+        m_document.lastSavedURL(),
+        [this](const QString &backup) {
+            m_contentView.setShowRestoreSheet(false);
+            DocumentControllerSteps::restoreFromBackup(m_document, backup);
+        },
+        [this]() { m_contentView.setShowRestoreSheet(false); }, m_contentView.window());
+    connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
+    sheet->setWindowModality(Qt::WindowModal);
+    m_restoreSheet = sheet;
+    sheet->show();
 }
 
 DocumentPresenter::Alert DocumentAlerts::conflictAlert() const

@@ -5,6 +5,7 @@
 #include "app/TimerServerBox.h"
 #include "document/AutoSaveTrigger.h"
 #include "document/DocumentController.h"
+#include "document/RestoreFromBackupView.h"
 #include "editing/CueEditorController.h"
 #include "platform/NotificationCenter.h"
 #include "storage/BackupManager.h"
@@ -197,14 +198,14 @@ private Q_SLOTS:
                              "replaces your unsaved edits with the on-disk version. Keeping your "
                              "version overwrites the on-disk version (a backup is kept in "
                              "Application Support)."));
-            const QMap<QString, Role> buttons {{"Reload from Disk", Role::DestructiveRole},
-                                               {"Keep My Version", Role::ActionRole},
-                                               {"Show in Finder", Role::ActionRole},
-                                               {"Cancel", Role::RejectRole}};
+            const QMap<QString, Role> buttons{{"Reload from Disk", Role::DestructiveRole},
+                                              {"Keep My Version", Role::ActionRole},
+                                              {"Show in Finder", Role::ActionRole},
+                                              {"Cancel", Role::RejectRole}};
             QCOMPARE(box.buttons, buttons);
         }
         QCOMPARE(f.panels.openedFolders,
-                 pending.isEmpty() && saved.isEmpty() ? QStringList() : QStringList {folder});
+                 pending.isEmpty() && saved.isEmpty() ? QStringList() : QStringList{folder});
         QCOMPARE(document.pendingConflictURL().has_value(), !pending.isEmpty());
         QTest::qWait(20);
         QVERIFY(!QApplication::activeModalWidget());
@@ -230,9 +231,9 @@ private Q_SLOTS:
                  QStringLiteral("Show.cuestack couldn't be located at ") + path
                      + QStringLiteral(". It may have been moved, renamed, or deleted in Finder "
                                       "or another app."));
-        const QMap<QString, Role> buttons {{"Locate File…", Role::ActionRole},
-                                           {"Save As…", Role::ActionRole},
-                                           {"Continue Without a File", Role::RejectRole}};
+        const QMap<QString, Role> buttons{{"Locate File…", Role::ActionRole},
+                                          {"Save As…", Role::ActionRole},
+                                          {"Continue Without a File", Role::RejectRole}};
         QCOMPARE(seen.at(0).buttons, buttons);
 
         answerNextMessageBox(QStringLiteral("Locate File…"));
@@ -261,10 +262,10 @@ private Q_SLOTS:
         QTest::addColumn<QList<bool>>("tiers");
         QTest::addColumn<QString>("closing");
         QTest::newRow("one of two failed")
-            << QList<bool> {true, false}
+            << QList<bool>{true, false}
             << "\n\nYour data is still protected by the remaining backup.";
         QTest::newRow("every destination failed")
-            << QList<bool> {false, false} << "\n\nNo backup copy was written.";
+            << QList<bool>{false, false} << "\n\nNo backup copy was written.";
     }
 
     void backupWarning()
@@ -298,8 +299,8 @@ private Q_SLOTS:
                      + detail + closing);
         // Shown as typed, never as markup.
         QCOMPARE(seen.at(0).informativeFormat, Qt::PlainText);
-        const QMap<QString, Role> buttons {{"OK", Role::ActionRole},
-                                           {"Show in Finder", Role::ActionRole}};
+        const QMap<QString, Role> buttons{{"OK", Role::ActionRole},
+                                          {"Show in Finder", Role::ActionRole}};
         QCOMPARE(seen.at(0).buttons, buttons);
         QTRY_VERIFY(!document.showBackupWarning());
         QVERIFY(f.panels.openedFolders.isEmpty());
@@ -314,6 +315,18 @@ private Q_SLOTS:
         NotificationCenter::defaultCenter().post(AppCommandNames::restoreFromBackup);
         QVERIFY(f.content().showRestoreSheet());
         QCOMPARE(raised.count(), 1);
+        // One sheet, on the main window, about the open document.
+        const QList<RestoreFromBackupView *> sheets
+            = f.window()->findChildren<RestoreFromBackupView *>();
+        QCOMPARE(sheets.size(), 1);
+        QPointer<RestoreFromBackupView> sheet = sheets.at(0);
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QCOMPARE(sheet->mainFileURL(), f.content().document()->lastSavedURL());
+        // Cancelling lowers the flag and closes the sheet.
+        sheet->reject();
+        QVERIFY(!f.content().showRestoreSheet());
+        QTRY_VERIFY(!sheet);
     }
 
     // --- Lifecycle
@@ -339,15 +352,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QVariantMap>("userInfo");
         QTest::addColumn<qint64>("expected");
-        QTest::newRow("advanced") << "PlaylistAdvanced" << QVariantMap {{"newIndex", 2}}
+        QTest::newRow("advanced") << "PlaylistAdvanced" << QVariantMap{{"newIndex", 2}}
                                   << qint64(2);
         QTest::newRow("index changed")
-            << "PlaylistIndexChanged" << QVariantMap {{"newIndex", 1}} << qint64(1);
-        QTest::newRow("no user info") << "PlaylistAdvanced" << QVariantMap {} << qint64(0);
+            << "PlaylistIndexChanged" << QVariantMap{{"newIndex", 1}} << qint64(1);
+        QTest::newRow("no user info") << "PlaylistAdvanced" << QVariantMap{} << qint64(0);
         QTest::newRow("text index ignored")
-            << "PlaylistAdvanced" << QVariantMap {{"newIndex", QStringLiteral("2")}} << qint64(0);
+            << "PlaylistAdvanced" << QVariantMap{{"newIndex", QStringLiteral("2")}} << qint64(0);
         QTest::newRow("out of range left alone")
-            << "PlaylistAdvanced" << QVariantMap {{"newIndex", 7}} << qint64(0);
+            << "PlaylistAdvanced" << QVariantMap{{"newIndex", 7}} << qint64(0);
     }
 
     void playlistNotificationsReachTheHub()
@@ -360,7 +373,7 @@ private Q_SLOTS:
         CountdownPlaylist playlist;
         for (const char *time : {"09:00:00", "10:00:00", "11:00:00"})
             playlist.entries.append(
-                PlaylistEntry {QUuid::createUuid(), QString::fromLatin1(time), {}});
+                PlaylistEntry{QUuid::createUuid(), QString::fromLatin1(time), {}});
         playlist.currentIndex = 0;
         f.hub().setCountdownPlaylist(playlist);
         NotificationCenter::defaultCenter().post(name, {}, userInfo);
@@ -375,8 +388,7 @@ private Q_SLOTS:
         ShellFixture f;
         f.show();
         CountdownPlaylist playlist;
-        playlist.entries.append(
-            PlaylistEntry {QUuid::createUuid(), QStringLiteral("10:00:00"), {}});
+        playlist.entries.append(PlaylistEntry{QUuid::createUuid(), QStringLiteral("10:00:00"), {}});
         playlist.isActive = false;
         f.hub().setCountdownPlaylist(playlist);
         NotificationCenter::defaultCenter().post(QStringLiteral("PlaylistCompleted"));
