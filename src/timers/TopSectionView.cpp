@@ -428,13 +428,14 @@ QWidget *TopSectionView::buildCountdownToTimePanel()
     m_strip->setWidgetResizable(true);
     m_strip->viewport()->setAutoFillBackground(false);
     auto *cards = new QWidget;
-    cards->setAutoFillBackground(false);
     m_cardRow = new QHBoxLayout(cards);
     m_cardRow->setContentsMargins(1, 0, 1, 0);
     m_cardRow->setSpacing(3);
     m_cardRow->addStretch(1);
     m_cardRow->addStretch(1);
     m_strip->setWidget(cards);
+    // The scroll area makes its content fill its background; the strip shows the panel's.
+    cards->setAutoFillBackground(false);
     m_strip->hide();
     column->addWidget(m_strip);
     return panel;

@@ -566,6 +566,12 @@ void TestTopSectionView::cards()
     QVERIFY(cards.at(3)->shownLabel().endsWith(QChar(0x2026)));
     QCOMPARE(cards.at(3)->toolTip(), QStringLiteral("Tap to countdown to this time"));
 
+    // The strip has no band of its own: beside the cards it shows the panel's background.
+    auto *strip = bar.find<QWidget>(QStringLiteral("playlistStrip"));
+    const QImage shot = bar.view->grab().toImage();
+    const QPoint stripEdge = strip->mapTo(bar.view.get(), QPoint(2, strip->height() / 2));
+    QCOMPARE(shot.pixelColor(stripEdge), shot.pixelColor(stripEdge - QPoint(0, strip->height())));
+
     bar.rig.setPlaylist(TimerBarRig::playlist({}));
     bar.settle();
     QVERIFY(!bar.find<QWidget>(QStringLiteral("playlistStrip"))->isVisible());
