@@ -42,6 +42,8 @@ void makeSecondary(QWidget *widget, qreal scale = 1.0)
     c.setAlphaF(0.6);
     palette.setColor(QPalette::WindowText, c);
     widget->setPalette(palette);
+    // Inside a box on the base colour a label would paint in the text role, undimmed.
+    widget->setForegroundRole(QPalette::WindowText);
     if (scale != 1.0) {
         QFont f = widget->font();
         f.setPointSizeF(f.pointSizeF() * scale);

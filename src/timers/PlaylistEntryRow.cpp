@@ -83,6 +83,8 @@ PlaylistEntryRow::PlaylistEntryRow(const PlaylistEntry &entry, Clock now, QWidge
     QPalette secondary = m_timeUntil->palette();
     secondary.setColor(QPalette::WindowText, secondaryColor(this));
     m_timeUntil->setPalette(secondary);
+    // The rows sit on the base colour, whose text role would paint it undimmed.
+    m_timeUntil->setForegroundRole(QPalette::WindowText);
     row->addWidget(m_timeUntil);
 
     m_actions = new QToolButton(this);
@@ -129,7 +131,7 @@ void PlaylistEntryRow::setPlace(int position, bool isCurrent, bool canMoveUp, bo
     m_isCurrent = isCurrent;
     if (isCurrent) {
         m_badge->setText(QStringLiteral("CURRENT"));
-        QFont f = m_badge->font();
+        QFont f = font(); // the badge may hold the digits' font from showing a number
         f.setPixelSize(9);
         f.setBold(true);
         f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);

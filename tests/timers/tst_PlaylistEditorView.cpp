@@ -58,6 +58,16 @@ public:
         }
         return false;
     }
+    // Whether the shown label with this text paints in a dimmed (secondary) colour: the colour
+    // of the role it really paints with, which a parent's background role can change.
+    bool isSecondary(const QString &text) const
+    {
+        for (QLabel *label : editor->findChildren<QLabel *>()) {
+            if (label->text() == text && label->isVisible())
+                return label->palette().color(label->foregroundRole()).alphaF() < 1.0;
+        }
+        qFatal("no label %s", qPrintable(text));
+    }
     QString summary() const { return editor->findChild<QLabel *>("summary")->text(); }
     QStringList rowTimes() const
     {
@@ -176,6 +186,9 @@ void TestPlaylistEditorView::emptyPlaylist()
     QVERIFY(sheet.showsText(QStringLiteral("No times yet")));
     QVERIFY(sheet.showsText(
         QStringLiteral("Add the times your show runs to, such as Doors, Walk-in and Show Start.")));
+    QVERIFY(sheet.isSecondary(
+        QStringLiteral("Add the times your show runs to, such as Doors, Walk-in and Show Start.")));
+    QVERIFY(sheet.isSecondary(QStringLiteral("Add at least one time to save.")));
     QVERIFY(!sheet.button(QStringLiteral("Sort by Time"))->isVisible());
     QVERIFY(sheet.showsText(QStringLiteral("Times use this Mac's clock. A time that has already "
                                            "passed today counts down to tomorrow.")));
@@ -281,6 +294,11 @@ void TestPlaylistEditorView::rowActions()
 
     sheet.action(sheet.editor->rows().at(0), QStringLiteral("Make Current"))->trigger();
     QCOMPARE(sheet.rowBadges(), (QStringList {"CURRENT", "2", "3"}));
+    // A row that showed its number before shows CURRENT in the system font, not the digits'.
+    const QLabel *badge = sheet.editor->rows().at(0)->placeBadge();
+    QCOMPARE(badge->font().family(), sheet.editor->font().family());
+    QCOMPARE(badge->font().pixelSize(), 9);
+    QVERIFY(badge->font().bold());
 
     // Deleting the current entry makes the one that moved into its place current.
     sheet.action(sheet.editor->rows().at(0), QStringLiteral("Delete"))->trigger();
@@ -411,6 +429,8 @@ void TestPlaylistEditorView::rowsShowTheTimeUntil()
     Sheet sheet(TimerBarRig::playlist({"10:30:00", "09:00:00"}, 0), at(9, 24, 30));
     QCOMPARE(sheet.editor->rows().at(0)->timeUntilText(), QStringLiteral("in 1 h 5 min"));
     QCOMPARE(sheet.editor->rows().at(1)->timeUntilText(), QStringLiteral("tomorrow"));
+    QVERIFY(sheet.isSecondary(QStringLiteral("in 1 h 5 min")));
+    QVERIFY(sheet.isSecondary(QStringLiteral("tomorrow")));
 }
 
 void TestPlaylistEditorView::draggingARowMovesIt_data()
