@@ -7,8 +7,10 @@
 #include "app/DesktopPanels.h"
 #include "app/DocumentAlerts.h"
 #include "app/MainWindowCloseInterceptor.h"
+#include "app/MainWindowLayout.h"
 #include "app/MainWindowPresenter.h"
 #include "app/ShortcutKeys.h"
+#include "app/StackVersionRestore.h"
 #include "app/TimerServerBox.h"
 #include "document/DocumentController.h"
 #include "document/MainWindowLookup.h"
@@ -23,10 +25,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QUrl>
 #include <QUuid>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -77,20 +79,11 @@ ContentView::ContentView(AppDelegate &appDelegate, SettingsManager &settingsMana
             Q_EMIT showCueStacksChanged();
     });
 
-    // The cue stack sidebar, the top bar and the cue table take this place.
     auto *layout = new QVBoxLayout(this);
-    auto *placeholder = new QLabel(this);
-    placeholder->setObjectName(QStringLiteral("contentPlaceholder"));
-    placeholder->setTextFormat(Qt::PlainText);
-    placeholder->setAlignment(Qt::AlignCenter);
-    layout->addWidget(placeholder);
-    auto showName = [this, placeholder]() {
-        placeholder->setText(selectedStackName());
-    };
-    connect(m_dataSyncManager.get(), &DataSyncManager::cueStacksChanged, placeholder, showName);
-    connect(m_dataSyncManager.get(), &DataSyncManager::selectedCueStackIndexChanged, placeholder,
-            showName);
-    showName();
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_layout = new MainWindowLayout(*this, m_defaults, this);
+    layout->addWidget(m_layout);
+    m_versionRestore = new StackVersionRestore(*this);
 }
 
 ContentView::~ContentView()
@@ -137,6 +130,7 @@ void ContentView::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     installState();
+    m_layout->installTopBar(m_timerBox->server());
     if (!m_presenter) {
         QWidget *window = this->window();
         m_presenter = std::make_unique<MainWindowPresenter>(window, m_panels);
@@ -290,6 +284,59 @@ void ContentView::saveState()
 void ContentView::toggleCueStacks()
 {
     setShowCueStacks(!showCueStacks());
+}
+
+QColor ContentView::getHighlightColor(const Cue &cue) const
+{
+    const Settings &settings = m_settingsManager.settings();
+    for (const HighlightColorSetting &rule : settings.highlightColors) {
+        // An empty keyword is in every text; such a rule would colour every cue.
+        if (rule.keyword.isEmpty())
+            continue;
+        const QString keyword = rule.keyword.toLower();
+        for (const QString &value : cue.values) {
+            if (value.toLower().contains(keyword))
+                return rule.color;
+        }
+    }
+    return settings.fontColor;
+}
+
+void ContentView::applyStackMutation(const QUuid &stackID,
+                                     const std::function<void(CueStack &)> &mutation)
+{
+    QList<CueStack> stacks = m_dataSyncManager->cueStacks();
+    const auto found = std::find_if(stacks.cbegin(), stacks.cend(),
+                                    [&](const CueStack &stack) { return stack.id == stackID; });
+    if (found == stacks.cend())
+        return;
+    const int index = int(found - stacks.cbegin());
+    setEditingCueIndex(std::nullopt);
+    const CueStack before = stacks.at(index);
+    CueStack after = before;
+    mutation(after);
+    stacks[index] = after;
+    m_dataSyncManager->setCueStacks(stacks);
+    if (index == m_dataSyncManager->selectedCueStackIndex()) {
+        const QList<int> remapped = remapCueIndices(
+            {m_dataSyncManager->selectedCueIndex(), m_dataSyncManager->activeCueIndex()}, before,
+            after);
+        m_dataSyncManager->setSelectedCueIndex(remapped.at(0));
+        m_dataSyncManager->setActiveCueIndex(remapped.at(1));
+    }
+    m_editor->clearSelection();
+    m_editor->pushHistory();
+    updateWebClients();
+}
+
+void ContentView::runPrintJob(const PrintJobMaker &makeJob)
+{
+    std::unique_ptr<PrintJob> job = makeJob ? makeJob(m_dataSyncManager->cueStacks()) : nullptr;
+    if (!job)
+        return;
+    job->setShowsPrintPanel(true);
+    job->setShowsProgressPanel(true);
+    job->run();
 }
 
 // --- Commands

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/PrintJob.h"
 #include "model/CueStack.h"
 #include "model/HighlightColorSetting.h"
 #include "model/KeyboardShortcut.h"
 #include "model/StackRestoreRequest.h"
 
+#include <QColor>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -20,9 +22,11 @@ class DataSyncManager;
 class DesktopPanels;
 class DocumentAlerts;
 class DocumentController;
+class MainWindowLayout;
 class MainWindowPresenter;
 class QKeyEvent;
 class SettingsManager;
+class StackVersionRestore;
 class TimerServerBox;
 class UserDefaults;
 struct Notification;
@@ -123,6 +127,21 @@ public:
     // After a change made by the window's views: records an undo snapshot of all stacks.
     void saveState();
     void toggleCueStacks();
+    // The colour of the first highlight rule, in rule order, whose keyword is in one of the
+    // cue's values (any case); else the settings' font colour. Rules without a keyword match
+    // nothing.
+    QColor getHighlightColor(const Cue &cue) const;
+    // Changes the stack with that id as one change of the stacks: inline editing ends, the
+    // selected and live cues follow their ids, the multi-selection is cleared, one undo step
+    // is recorded. Nothing when no stack has the id.
+    void applyStackMutation(const QUuid &stackID, const std::function<void(CueStack &)> &mutation);
+    // The print settings sheet's print action: runs the job made for the hub's stacks with the
+    // print and progress panels; nothing when no job is made.
+    void runPrintJob(const PrintJobMaker &makeJob);
+
+    // The window's views, laid out.
+    MainWindowLayout *mainWindowLayout() const { return m_layout; }
+    StackVersionRestore *stackVersionRestore() const { return m_versionRestore; }
 
     // --- Commands
 
@@ -202,6 +221,8 @@ private:
     std::unique_ptr<TimerServerBox> m_timerBox;
     std::unique_ptr<MainWindowPresenter> m_presenter;
     DocumentAlerts *m_alerts = nullptr;
+    MainWindowLayout *m_layout = nullptr;
+    StackVersionRestore *m_versionRestore = nullptr;
     ContentViewLifecycleModifiers *m_lifecycle = nullptr;
     bool m_subscribed = false;
     // The settings' highlight rules as last seen, to tell a change of them from other changes.

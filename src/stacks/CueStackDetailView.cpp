@@ -304,7 +304,7 @@ void CueStackDetailView::setJumpBar(QWidget *jumpBar)
 {
     if (!jumpBar || jumpBar == m_jumpBar)
         return;
-    m_controls->replaceWidget(m_jumpBar, jumpBar);
+    delete m_controls->replaceWidget(m_jumpBar, jumpBar);
     jumpBar->setParent(this);
     jumpBar->setContentsMargins(6, 0, 6, 0);
     m_controls->setStretchFactor(jumpBar, 1);
