@@ -2,6 +2,7 @@
 
 #include "diagnostics/LogManager.h"
 #include "diagnostics/StreamLineSplitter.h"
+#include "platform/ThreadHandoff.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,6 +19,9 @@
 #include <vector>
 
 namespace {
+
+// Orders each drain on the main thread after the reader thread queued its lines.
+constexpr char drainChannel = 0;
 
 // How long one turn of the main loop spends handing lines to the store, so that a burst of
 // output leaves room for painting and input between turns.
@@ -163,8 +167,7 @@ void PrintInterceptor::enqueue(QString text, LogLevel level)
         }
     }
     if (post)
-        QMetaObject::invokeMethod(
-            m_receiver, [this] { drainOnMainThread(); }, Qt::QueuedConnection);
+        ThreadHandoff::post<&drainChannel>(m_receiver, [this] { drainOnMainThread(); });
 }
 
 void PrintInterceptor::drainOnMainThread()

@@ -968,9 +968,12 @@ void DocumentController::retireFileWatcher()
 {
     if (!m_fileWatcher)
         return;
-    // The watcher may be the one whose report is being handled: stop it now, free it later.
+    // The watcher may be the one whose report is being handled: stop it now, free it later,
+    // and at the latest with this controller, since its thread reads the store.
     m_fileWatcher->stop();
-    m_fileWatcher.release()->deleteLater();
+    FileWatcher *retired = m_fileWatcher.release();
+    retired->setParent(this);
+    retired->deleteLater();
 }
 
 void DocumentController::restartFileWatcher(const std::optional<QString> &previous)

@@ -1,14 +1,23 @@
 #include "platform/MainQueue.h"
 
+#include "platform/ThreadHandoff.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
 namespace MainQueue {
 
+namespace {
+
+// Orders each hop after what the posting thread did before it.
+constexpr char handoffChannel = 0;
+
+} // namespace
+
 void async(std::function<void()> fn)
 {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+    ThreadHandoff::post<&handoffChannel>(QCoreApplication::instance(), std::move(fn));
 }
 
 void async(QObject *context, std::function<void()> fn)

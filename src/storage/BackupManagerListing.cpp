@@ -3,6 +3,7 @@
 
 #include "model/ShowFileCodec.h"
 #include "platform/MainQueue.h"
+#include "platform/ThreadHandoff.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -15,6 +16,9 @@
 #include <algorithm>
 
 namespace {
+
+// Orders each listing run on a pool thread after the call that started it.
+constexpr char listingChannel = 0;
 
 // A file larger than any show file is not read into memory; it lists as unreadable.
 constexpr qint64 maximumBackupSize = qint64(512) * 1024 * 1024;
@@ -270,24 +274,26 @@ void BackupManager::snapshotsInBackground(const std::optional<QString> &document
 {
     // The guard is taken here, on the caller's thread, while the context surely lives.
     QPointer<QObject> guard(context);
-    QThreadPool::globalInstance()->start([this, documentPath, guard, completion] {
-        const QList<Snapshot> found = snapshots(documentPath);
-        MainQueue::async([guard, completion, found] {
-            if (guard)
-                completion(found);
+    ThreadHandoff::startInPool<&listingChannel>(
+        QThreadPool::globalInstance(), [this, documentPath, guard, completion] {
+            const QList<Snapshot> found = snapshots(documentPath);
+            MainQueue::async([guard, completion, found] {
+                if (guard)
+                    completion(found);
+            });
         });
-    });
 }
 
 void BackupManager::allLibrarySnapshotsInBackground(QObject *context,
                                                     SnapshotsCompletion completion) const
 {
     QPointer<QObject> guard(context);
-    QThreadPool::globalInstance()->start([this, guard, completion] {
-        const QList<Snapshot> found = allLibrarySnapshots();
-        MainQueue::async([guard, completion, found] {
-            if (guard)
-                completion(found);
+    ThreadHandoff::startInPool<&listingChannel>(
+        QThreadPool::globalInstance(), [this, guard, completion] {
+            const QList<Snapshot> found = allLibrarySnapshots();
+            MainQueue::async([guard, completion, found] {
+                if (guard)
+                    completion(found);
+            });
         });
-    });
 }

@@ -1,6 +1,7 @@
 #include "storage/FileWatcher.h"
 
 #include "platform/MainQueue.h"
+#include "platform/ThreadHandoff.h"
 #include "storage/DocumentStore.h"
 
 #include <QFileInfo>
@@ -26,6 +27,10 @@ struct FileWatcher::Shared
 };
 
 namespace {
+
+// Orders every step handed from the main thread to the watcher's thread; the way back goes
+// through the main queue, which marks its own hand-overs.
+constexpr char handoffChannel = 0;
 
 constexpr uint32_t fileMask = IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF;
 // The folder tells us when another file takes the watched name, which the file's own
@@ -266,12 +271,16 @@ FileWatcher::~FileWatcher()
 {
     m_shared->owner = nullptr;
     stop();
-    // Let the worker close its descriptor before the thread ends.
+    // The worker closes its descriptor, then its thread ends: both queued behind every step
+    // posted before, and waited for.
     auto *worker = static_cast<FileWatchWorker *>(m_worker);
-    QMetaObject::invokeMethod(
-        worker, [worker] { worker->end(); }, Qt::BlockingQueuedConnection);
-    m_thread->quit();
+    QThread *thread = m_thread;
+    ThreadHandoff::post<&handoffChannel>(worker, [worker, thread] {
+        worker->end();
+        thread->quit();
+    });
     m_thread->wait();
+    ThreadHandoff::acquire(&handoffChannel);
 }
 
 std::function<bool()> FileWatcher::recentSelfWriteTest(const DocumentStore &store)
@@ -304,12 +313,9 @@ void FileWatcher::start(const QString &path)
     const int folderWd = inotify_add_watch(fd, folder.constData(), folderMask);
     const quint64 generation = m_shared->generation.load();
     auto *worker = static_cast<FileWatchWorker *>(m_worker);
-    QMetaObject::invokeMethod(
-        worker,
-        [worker, generation, fd, fileWd, folderWd, path] {
-            worker->begin(generation, fd, fileWd, folderWd, path);
-        },
-        Qt::QueuedConnection);
+    ThreadHandoff::post<&handoffChannel>(worker, [worker, generation, fd, fileWd, folderWd, path] {
+        worker->begin(generation, fd, fileWd, folderWd, path);
+    });
     m_url = path;
     m_fd = fd;
 }
@@ -320,8 +326,7 @@ void FileWatcher::stop()
     m_shared->generation.fetch_add(1);
     if (m_fd >= 0) {
         auto *worker = static_cast<FileWatchWorker *>(m_worker);
-        QMetaObject::invokeMethod(
-            worker, [worker] { worker->end(); }, Qt::QueuedConnection);
+        ThreadHandoff::post<&handoffChannel>(worker, [worker] { worker->end(); });
     }
     m_fd = -1;
     m_url.reset();
@@ -338,9 +343,8 @@ void FileWatcher::handleRemoval(quint64 generation, Reason reason, const QString
             return;
         // Another file stands at the path: a replacement, which is a change of the open file.
         auto *worker = static_cast<FileWatchWorker *>(m_worker);
-        QMetaObject::invokeMethod(
-            worker, [worker, generation] { worker->followReplacement(generation); },
-            Qt::QueuedConnection);
+        ThreadHandoff::post<&handoffChannel>(
+            worker, [worker, generation] { worker->followReplacement(generation); });
         return;
     }
     const bool report = !(m_shared->isRecentSelfWrite && m_shared->isRecentSelfWrite());

@@ -3,6 +3,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void removalSoonAfterOwnWriteIsNotReported();
     void activationWithinOwnWriteWindowDoesNothing();
     void watcherFollowsTheOpenFile();
+    void retiredWatcherGoesWithTheController();
 };
 
 void TestDocumentControllerWatching::fileChangedOnDisk_data()
@@ -239,4 +241,23 @@ void TestDocumentControllerWatching::watcherFollowsTheOpenFile()
 }
 
 QTEST_GUILESS_MAIN(TestDocumentControllerWatching)
+void TestDocumentControllerWatching::retiredWatcherGoesWithTheController()
+{
+    auto fixture = std::make_unique<ControllerFixture>();
+    const QString first = fixture->path(QStringLiteral("A.json"));
+    const QString second = fixture->path(QStringLiteral("B.json"));
+    ControllerFixture::writeShowFile(first, ControllerFixture::document({"A"}));
+    ControllerFixture::writeShowFile(second, ControllerFixture::document({"B"}));
+    fixture->open(first);
+    const QPointer<FileWatcher> retired = fixture->controller->fileWatcher();
+    QVERIFY(retired);
+    // Opening another file retires the first watcher, to be freed on a later turn.
+    fixture->open(second);
+    QVERIFY(fixture->controller->fileWatcher() != retired.data());
+    QVERIFY(retired);
+    // Its thread calls the store's self-write test; the store may go right after the controller.
+    fixture->controller.reset();
+    QVERIFY(retired.isNull());
+}
+
 #include "tst_DocumentControllerWatching.moc"
