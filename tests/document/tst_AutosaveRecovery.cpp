@@ -177,7 +177,7 @@ void TestAutosaveRecovery::killedUntitledDocumentKeepsItsAutosave()
     for (const Cue &cue : loaded->savedData.cueStacks.first().cues)
         texts << cue.values.value(1);
     QCOMPARE(texts,
-             (QStringList{QStringLiteral("Lighting cue 1"), QStringLiteral("Lighting cue 2")}));
+             (QStringList {QStringLiteral("Lighting cue 1"), QStringLiteral("Lighting cue 2")}));
 }
 
 int main(int argc, char **argv)
