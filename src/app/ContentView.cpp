@@ -9,12 +9,14 @@
 #include "app/MainWindowCloseInterceptor.h"
 #include "app/MainWindowLayout.h"
 #include "app/MainWindowPresenter.h"
+#include "app/MainWindowSheets.h"
 #include "app/ShortcutKeys.h"
 #include "app/StackVersionRestore.h"
 #include "app/TimerServerBox.h"
 #include "document/DocumentController.h"
 #include "document/MainWindowLookup.h"
 #include "editing/CueEditorController.h"
+#include "editing/FindReplace.h"
 #include "model/DataSyncManager.h"
 #include "model/SettingsManager.h"
 #include "platform/NotificationCenter.h"
@@ -84,6 +86,7 @@ ContentView::ContentView(AppDelegate &appDelegate, SettingsManager &settingsMana
     m_layout = new MainWindowLayout(*this, m_defaults, this);
     layout->addWidget(m_layout);
     m_versionRestore = new StackVersionRestore(*this);
+    connect(this, &ContentView::showSettingsChanged, this, &ContentView::openSettings);
 }
 
 ContentView::~ContentView()
@@ -94,6 +97,8 @@ ContentView::~ContentView()
         m_document->setPresenter(nullptr);
     delete m_lifecycle;
     m_lifecycle = nullptr;
+    delete m_sheets;
+    m_sheets = nullptr;
     delete m_alerts;
     m_alerts = nullptr;
     m_document.reset();
@@ -142,6 +147,7 @@ void ContentView::showEvent(QShowEvent *event)
             MainWindowLookup::recordMainWindow(window->windowHandle());
         m_alerts = new DocumentAlerts(*this, *m_document, *m_presenter);
         subscribeToCommands();
+        m_sheets = new MainWindowSheets(*this, m_defaults);
         m_lifecycle = new ContentViewLifecycleModifiers(*this);
         m_document->refreshWindow();
     }
@@ -329,6 +335,38 @@ void ContentView::applyStackMutation(const QUuid &stackID,
     updateWebClients();
 }
 
+qint64 ContentView::applyFindReplace(const QList<CueEdit> &edits)
+{
+    setEditingCueIndex(std::nullopt);
+    const QList<CueStack> before = m_dataSyncManager->cueStacks();
+    QList<CueStack> after = before;
+    const qint64 applied = applyFindReplaceEdits(edits, after);
+    if (applied <= 0)
+        return 0;
+    m_dataSyncManager->setCueStacks(after);
+    const int index = m_dataSyncManager->selectedCueStackIndex();
+    if (index >= 0 && index < before.size() && index < after.size()) {
+        const QList<int> remapped = remapCueIndices(
+            {m_dataSyncManager->selectedCueIndex(), m_dataSyncManager->activeCueIndex()},
+            before.at(index), after.at(index));
+        m_dataSyncManager->setSelectedCueIndex(remapped.at(0));
+        m_dataSyncManager->setActiveCueIndex(remapped.at(1));
+    }
+    m_editor->pushHistory();
+    updateWebClients();
+    return applied;
+}
+
+void ContentView::openSettings()
+{
+    if (!m_showSettings)
+        return;
+    setShowSettings(false);
+    m_defaults.setValue(selectedTabKey, QStringLiteral("general"));
+    if (m_openSettingsWindow)
+        m_openSettingsWindow();
+}
+
 void ContentView::runPrintJob(const PrintJobMaker &makeJob)
 {
     std::unique_ptr<PrintJob> job = makeJob ? makeJob(m_dataSyncManager->cueStacks()) : nullptr;
@@ -499,6 +537,7 @@ void ContentView::setupAppDelegate()
     m_appDelegate.setPrepareForTermination(
         [this](std::function<void(bool)> completion) { terminationHook(std::move(completion)); });
     m_editor->setNotifyWebClients([this]() { updateWebClients(); });
+    m_editor->setBeep([]() { QApplication::beep(); });
     if (!m_document)
         return;
     m_document->setSettingsManager(&m_settingsManager);

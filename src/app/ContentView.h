@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PrintJob.h"
+#include "editing/CueEdit.h"
 #include "model/CueStack.h"
 #include "model/HighlightColorSetting.h"
 #include "model/KeyboardShortcut.h"
@@ -24,6 +25,7 @@ class DocumentAlerts;
 class DocumentController;
 class MainWindowLayout;
 class MainWindowPresenter;
+class MainWindowSheets;
 class QKeyEvent;
 class SettingsManager;
 class StackVersionRestore;
@@ -135,6 +137,13 @@ public:
     // selected and live cues follow their ids, the multi-selection is cleared, one undo step
     // is recorded. Nothing when no stack has the id.
     void applyStackMutation(const QUuid &stackID, const std::function<void(CueStack &)> &mutation);
+    // The find and replace sheet's apply action: applies the edits that still match to the
+    // hub's stacks as one change of the stacks; the number applied. Nothing changes and no
+    // undo step is recorded when none applies.
+    qint64 applyFindReplace(const QList<CueEdit> &edits);
+    // Run when showSettings rises: lowers it again and opens the settings window on its
+    // "general" pane.
+    void openSettings();
     // The print settings sheet's print action: runs the job made for the hub's stacks with the
     // print and progress panels; nothing when no job is made.
     void runPrintJob(const PrintJobMaker &makeJob);
@@ -142,6 +151,8 @@ public:
     // The window's views, laid out.
     MainWindowLayout *mainWindowLayout() const { return m_layout; }
     StackVersionRestore *stackVersionRestore() const { return m_versionRestore; }
+    // The playlist editor and find and replace sheets; present once the window was shown.
+    MainWindowSheets *sheets() const { return m_sheets; }
 
     // --- Commands
 
@@ -224,6 +235,7 @@ private:
     MainWindowLayout *m_layout = nullptr;
     StackVersionRestore *m_versionRestore = nullptr;
     ContentViewLifecycleModifiers *m_lifecycle = nullptr;
+    MainWindowSheets *m_sheets = nullptr;
     bool m_subscribed = false;
     // The settings' highlight rules as last seen, to tell a change of them from other changes.
     QList<HighlightColorSetting> m_seenHighlightRules;

@@ -3,7 +3,6 @@
 #include "app/AppCommandNames.h"
 #include "app/AppDelegate.h"
 #include "app/ContentView.h"
-#include "app/DocumentControllerSteps.h"
 #include "app/KeyDownMonitor.h"
 #include "app/TimerServerBox.h"
 #include "document/AutoSaveTrigger.h"
@@ -115,13 +114,13 @@ void ContentViewLifecycleModifiers::runLaunchSequence()
         const std::optional<QString> pending = delegate.pendingFileToOpen();
         if (document && !pending) {
             if (!document->hasExplicitlyOpenedFile())
-                DocumentControllerSteps::restoreLastDocument(*document);
+                document->restoreLastDocument();
         } else if (document) {
             delegate.setPendingFileToOpen(std::nullopt);
             document->setHasExplicitlyOpenedFile(true);
             if (CueStackDocumentType::isUserDocument(*pending))
                 document->openURLAfterSaving(*pending);
-            DocumentControllerSteps::loadDefaultContent(*document);
+            document->loadDefaultContent();
         }
     }
     MainQueue::after(500, this, [this]() { m_contentView.updateWebClients(); });

@@ -2,7 +2,6 @@
 
 #include "app/AppCommandNames.h"
 #include "app/ContentView.h"
-#include "app/DocumentControllerSteps.h"
 #include "app/MainWindowPresenter.h"
 #include "document/DocumentController.h"
 #include "document/RestoreFromBackupView.h"
@@ -23,10 +22,10 @@ enum BackupButton { okButton, revealBackupsButton };
 
 DocumentAlerts::DocumentAlerts(ContentView &contentView, DocumentController &document,
                                MainWindowPresenter &presenter)
-    : QObject(&contentView)
-    , m_contentView(contentView)
-    , m_document(document)
-    , m_presenter(presenter)
+    : QObject(&contentView),
+      m_contentView(contentView),
+      m_document(document),
+      m_presenter(presenter)
 {
     connect(&document, &DocumentController::showConflictAlertChanged, this,
             &DocumentAlerts::schedulePresentation);
@@ -37,9 +36,8 @@ DocumentAlerts::DocumentAlerts(ContentView &contentView, DocumentController &doc
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.observe(AppCommandNames::restoreFromBackup, this,
                    [this](const Notification &) { m_contentView.setShowRestoreSheet(true); });
-    center.observe(AppCommandNames::revealBackups, this, [this](const Notification &) {
-        DocumentControllerSteps::revealBackupsInFinder(m_document);
-    });
+    center.observe(AppCommandNames::revealBackups, this,
+                   [this](const Notification &) { m_document.revealBackupsInFinder(); });
     connect(&contentView, &ContentView::showRestoreSheetChanged, this,
             &DocumentAlerts::followRestoreSheetFlag);
     schedulePresentation();
@@ -69,7 +67,7 @@ void DocumentAlerts::followRestoreSheetFlag()
         m_document.lastSavedURL(),
         [this](const QString &backup) {
             m_contentView.setShowRestoreSheet(false);
-            DocumentControllerSteps::restoreFromBackup(m_document, backup);
+            m_document.restoreFromBackup(backup);
         },
         [this]() { m_contentView.setShowRestoreSheet(false); }, m_contentView.window());
     connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
@@ -182,10 +180,10 @@ void DocumentAlerts::conflictChosen(int button)
 {
     switch (button) {
     case reloadButton:
-        DocumentControllerSteps::reloadFromDisk(m_document);
+        m_document.reloadFromDisk();
         break;
     case keepButton:
-        DocumentControllerSteps::keepMyVersion(m_document);
+        m_document.keepMyVersion();
         break;
     case showInFinderButton: {
         const std::optional<QString> location = m_document.pendingConflictURL()
@@ -206,14 +204,14 @@ void DocumentAlerts::missingFileChosen(int button)
 {
     switch (button) {
     case locateButton:
-        DocumentControllerSteps::showOpenPanel(m_document);
+        m_document.showOpenPanel();
         break;
     case saveAsButton:
         m_document.showSaveAsPanel(DocumentController::SaveAsReason::chooseLocation);
         break;
     default:
         // The cancel choice, also when the alert is closed otherwise.
-        DocumentControllerSteps::detachFromMissingFile(m_document);
+        m_document.detachFromMissingFile();
         break;
     }
 }
@@ -221,5 +219,5 @@ void DocumentAlerts::missingFileChosen(int button)
 void DocumentAlerts::backupWarningChosen(int button)
 {
     if (button == revealBackupsButton)
-        DocumentControllerSteps::revealBackupsInFinder(m_document);
+        m_document.revealBackupsInFinder();
 }

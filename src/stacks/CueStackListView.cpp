@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SymbolIcon.h"
 #include "stacks/CueStackRow.h"
+#include "stacks/ShrinkingLabel.h"
 #include "stacks/TintedSymbol.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ QToolButton *makeHeaderButton(QWidget *parent)
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setIconSize(QSize(headerIconSide, headerIconSide));
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 2px; }"));
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; }"));
     return button;
 }
 
@@ -60,15 +61,13 @@ CueStackListView::CueStackListView(DataSyncManager &data, QWidget *parent)
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(12, 24, 12, 24);
     headerLayout->setSpacing(4);
-    m_title = new QLabel(QStringLiteral("CUE STACKS"), header);
-    m_title->setTextFormat(Qt::PlainText);
+    m_title = new ShrinkingLabel(QStringLiteral("CUE STACKS"), header);
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(10);
     titleFont.setWeight(QFont::DemiBold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     m_title->setFont(titleFont);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_title->setMinimumWidth(m_title->sizeHint().width() * 3 / 4);
     headerLayout->addWidget(m_title, 1);
 
     m_hideButton = makeHeaderButton(header);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class ShrinkingLabel;
 class CueStackRow;
 class DataSyncManager;
 class QLabel;
@@ -66,7 +67,7 @@ public:
     QString deleteConfirmationTitle() const;
 
     // For the owner's layout and for tests.
-    QLabel *titleLabel() const { return m_title; }
+    ShrinkingLabel *titleLabel() const { return m_title; }
     QToolButton *hideButton() const { return m_hideButton; }
     QToolButton *addButton() const { return m_addButton; }
     QToolButton *reorderButton() const { return m_reorderButton; }
@@ -104,7 +105,7 @@ private:
     QPoint m_dragStart;
     bool m_dragging = false;
 
-    QLabel *m_title;
+    ShrinkingLabel *m_title;
     QToolButton *m_hideButton;
     QToolButton *m_addButton;
     QToolButton *m_reorderButton;

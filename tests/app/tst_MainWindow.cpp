@@ -2,17 +2,39 @@
 #include "app/AppCommandNames.h"
 #include "app/AppDelegate.h"
 #include "app/MainWindowCloseInterceptor.h"
+#include "app/MainWindowSheets.h"
 #include "app/TimerServerBox.h"
 #include "document/AutoSaveTrigger.h"
 #include "document/DocumentController.h"
 #include "document/RestoreFromBackupView.h"
 #include "editing/CueEditorController.h"
+#include "editing/FindReplaceView.h"
 #include "platform/NotificationCenter.h"
 #include "storage/BackupManager.h"
+#include "timers/PlaylistEditorView.h"
+#include "timers/TopSectionView.h"
 #include "timers/engine/AuthoritativeTimerServer.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QSignalSpy>
+
+namespace {
+
+QAbstractButton *topBarButton(QWidget *window, const QString &text)
+{
+    auto *bar = window->findChild<TopSectionView *>();
+    if (!bar)
+        return nullptr;
+    const QList<QAbstractButton *> buttons = bar->findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : buttons) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 using Role = QMessageBox::ButtonRole;
 
@@ -198,14 +220,14 @@ private Q_SLOTS:
                              "replaces your unsaved edits with the on-disk version. Keeping your "
                              "version overwrites the on-disk version (a backup is kept in "
                              "Application Support)."));
-            const QMap<QString, Role> buttons{{"Reload from Disk", Role::DestructiveRole},
-                                              {"Keep My Version", Role::ActionRole},
-                                              {"Show in Finder", Role::ActionRole},
-                                              {"Cancel", Role::RejectRole}};
+            const QMap<QString, Role> buttons {{"Reload from Disk", Role::DestructiveRole},
+                                               {"Keep My Version", Role::ActionRole},
+                                               {"Show in Finder", Role::ActionRole},
+                                               {"Cancel", Role::RejectRole}};
             QCOMPARE(box.buttons, buttons);
         }
         QCOMPARE(f.panels.openedFolders,
-                 pending.isEmpty() && saved.isEmpty() ? QStringList() : QStringList{folder});
+                 pending.isEmpty() && saved.isEmpty() ? QStringList() : QStringList {folder});
         QCOMPARE(document.pendingConflictURL().has_value(), !pending.isEmpty());
         QTest::qWait(20);
         QVERIFY(!QApplication::activeModalWidget());
@@ -231,9 +253,9 @@ private Q_SLOTS:
                  QStringLiteral("Show.cuestack couldn't be located at ") + path
                      + QStringLiteral(". It may have been moved, renamed, or deleted in Finder "
                                       "or another app."));
-        const QMap<QString, Role> buttons{{"Locate File…", Role::ActionRole},
-                                          {"Save As…", Role::ActionRole},
-                                          {"Continue Without a File", Role::RejectRole}};
+        const QMap<QString, Role> buttons {{"Locate File…", Role::ActionRole},
+                                           {"Save As…", Role::ActionRole},
+                                           {"Continue Without a File", Role::RejectRole}};
         QCOMPARE(seen.at(0).buttons, buttons);
 
         answerNextMessageBox(QStringLiteral("Locate File…"));
@@ -262,10 +284,10 @@ private Q_SLOTS:
         QTest::addColumn<QList<bool>>("tiers");
         QTest::addColumn<QString>("closing");
         QTest::newRow("one of two failed")
-            << QList<bool>{true, false}
+            << QList<bool> {true, false}
             << "\n\nYour data is still protected by the remaining backup.";
         QTest::newRow("every destination failed")
-            << QList<bool>{false, false} << "\n\nNo backup copy was written.";
+            << QList<bool> {false, false} << "\n\nNo backup copy was written.";
     }
 
     void backupWarning()
@@ -299,8 +321,8 @@ private Q_SLOTS:
                      + detail + closing);
         // Shown as typed, never as markup.
         QCOMPARE(seen.at(0).informativeFormat, Qt::PlainText);
-        const QMap<QString, Role> buttons{{"OK", Role::ActionRole},
-                                          {"Show in Finder", Role::ActionRole}};
+        const QMap<QString, Role> buttons {{"OK", Role::ActionRole},
+                                           {"Show in Finder", Role::ActionRole}};
         QCOMPARE(seen.at(0).buttons, buttons);
         QTRY_VERIFY(!document.showBackupWarning());
         QVERIFY(f.panels.openedFolders.isEmpty());
@@ -352,15 +374,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QVariantMap>("userInfo");
         QTest::addColumn<qint64>("expected");
-        QTest::newRow("advanced") << "PlaylistAdvanced" << QVariantMap{{"newIndex", 2}}
+        QTest::newRow("advanced") << "PlaylistAdvanced" << QVariantMap {{"newIndex", 2}}
                                   << qint64(2);
         QTest::newRow("index changed")
-            << "PlaylistIndexChanged" << QVariantMap{{"newIndex", 1}} << qint64(1);
-        QTest::newRow("no user info") << "PlaylistAdvanced" << QVariantMap{} << qint64(0);
+            << "PlaylistIndexChanged" << QVariantMap {{"newIndex", 1}} << qint64(1);
+        QTest::newRow("no user info") << "PlaylistAdvanced" << QVariantMap {} << qint64(0);
         QTest::newRow("text index ignored")
-            << "PlaylistAdvanced" << QVariantMap{{"newIndex", QStringLiteral("2")}} << qint64(0);
+            << "PlaylistAdvanced" << QVariantMap {{"newIndex", QStringLiteral("2")}} << qint64(0);
         QTest::newRow("out of range left alone")
-            << "PlaylistAdvanced" << QVariantMap{{"newIndex", 7}} << qint64(0);
+            << "PlaylistAdvanced" << QVariantMap {{"newIndex", 7}} << qint64(0);
     }
 
     void playlistNotificationsReachTheHub()
@@ -373,7 +395,7 @@ private Q_SLOTS:
         CountdownPlaylist playlist;
         for (const char *time : {"09:00:00", "10:00:00", "11:00:00"})
             playlist.entries.append(
-                PlaylistEntry{QUuid::createUuid(), QString::fromLatin1(time), {}});
+                PlaylistEntry {QUuid::createUuid(), QString::fromLatin1(time), {}});
         playlist.currentIndex = 0;
         f.hub().setCountdownPlaylist(playlist);
         NotificationCenter::defaultCenter().post(name, {}, userInfo);
@@ -388,7 +410,8 @@ private Q_SLOTS:
         ShellFixture f;
         f.show();
         CountdownPlaylist playlist;
-        playlist.entries.append(PlaylistEntry{QUuid::createUuid(), QStringLiteral("10:00:00"), {}});
+        playlist.entries.append(
+            PlaylistEntry {QUuid::createUuid(), QStringLiteral("10:00:00"), {}});
         playlist.isActive = false;
         f.hub().setCountdownPlaylist(playlist);
         NotificationCenter::defaultCenter().post(QStringLiteral("PlaylistCompleted"));
@@ -415,6 +438,138 @@ private Q_SLOTS:
         QVERIFY(!f.content().editor().isMultiSelectMode());
         // The settings' highlight rules came back into the document at once.
         QCOMPARE(f.hub().highlightColors(), f.app->settingsManager().settings().highlightColors);
+    }
+
+    // --- Sheets
+
+    void playlistEditorFollowsItsFlag()
+    {
+        ShellFixture f;
+        f.show();
+        QAbstractButton *playlist = topBarButton(f.window(), QStringLiteral("Playlist"));
+        QVERIFY(playlist);
+        QTest::mouseClick(playlist, Qt::LeftButton);
+        QVERIFY(f.content().showPlaylistEditor());
+        QPointer<PlaylistEditorView> editor = f.content().sheets()->playlistEditor();
+        QVERIFY(editor);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->parentWidget(), f.window());
+        QCOMPARE(editor->windowModality(), Qt::WindowModal);
+        // Closing the sheet lowers the flag and the sheet goes away.
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(!f.content().showPlaylistEditor());
+        QTRY_VERIFY(!editor);
+
+        // The shortcut's id presents a fresh sheet; lowering the flag closes it.
+        NotificationCenter::defaultCenter().post(AppCommandNames::showCommand,
+                                                 QStringLiteral("countdownPlaylist"));
+        QPointer<PlaylistEditorView> second = f.content().sheets()->playlistEditor();
+        QVERIFY(second);
+        QVERIFY(second->isVisible());
+        f.content().setShowPlaylistEditor(false);
+        QTRY_VERIFY(!second);
+        QCOMPARE(f.window()->findChildren<PlaylistEditorView *>().size(), 0);
+    }
+
+    void playlistEditorSaveReachesHubAndEngine()
+    {
+        ShellFixture f;
+        f.show();
+        f.content().setShowPlaylistEditor(true);
+        PlaylistEditorView *editor = f.content().sheets()->playlistEditor();
+        QVERIFY(editor);
+        auto *loop = editor->findChild<QCheckBox *>();
+        QVERIFY(loop);
+        const bool looped = f.hub().countdownPlaylist().loopPlaylist;
+        loop->click();
+        editor->save();
+        QVERIFY(!f.content().showPlaylistEditor());
+        QCOMPARE(f.hub().countdownPlaylist().loopPlaylist, !looped);
+        QTRY_COMPARE(f.content().timerBox()->server().playlistState().loopPlaylist, !looped);
+    }
+
+    void findReplaceSheetFollowsItsFlag()
+    {
+        ShellFixture f;
+        f.show();
+        f.loadStack(2);
+        NotificationCenter::defaultCenter().post(AppCommandNames::showFindReplace);
+        QPointer<FindReplaceView> sheet = f.content().sheets()->findReplaceSheet();
+        QVERIFY(sheet);
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QVERIFY(!f.content().showFindReplace());
+        QTRY_VERIFY(!sheet);
+    }
+
+    void applyingFindReplaceIsOneUndoStep()
+    {
+        ShellFixture f;
+        f.show();
+        f.loadStack(3);
+        f.content().editor().pushHistory();
+        f.hub().setSelectedCueIndex(1);
+        f.hub().setActiveCueIndex(2);
+        const int stepsBefore = f.content().editor().history().index();
+        const CueStack stack = f.hub().cueStacks().at(0);
+
+        CueEdit edit;
+        edit.stackID = stack.id;
+        edit.cueID = stack.cues.at(1).id;
+        edit.column = 1;
+        edit.oldText = QStringLiteral("Cue 2");
+        edit.newText = QStringLiteral("Blackout");
+        CueEdit stale = edit;
+        stale.oldText = QStringLiteral("changed since the search");
+
+        // An edit whose cell changed since the search applies nothing and records nothing.
+        QCOMPARE(f.content().applyFindReplace({stale}), qint64(0));
+        QCOMPARE(f.hub().cueStacks().at(0).cues.at(1).values.at(1), QStringLiteral("Cue 2"));
+        QCOMPARE(f.content().editor().history().index(), stepsBefore);
+
+        f.content().setEditingCueIndex(1);
+        QCOMPARE(f.content().applyFindReplace({edit, stale}), qint64(1));
+        QCOMPARE(f.hub().cueStacks().at(0).cues.at(1).values.at(1), QStringLiteral("Blackout"));
+        QVERIFY(!f.content().editingCueIndex());
+        QCOMPARE(f.hub().selectedCueIndex(), 1);
+        QCOMPARE(f.hub().activeCueIndex(), 2);
+        QCOMPARE(f.content().editor().history().index(), stepsBefore + 1);
+        f.content().editor().undo();
+        QCOMPARE(f.hub().cueStacks().at(0).cues.at(1).values.at(1), QStringLiteral("Cue 2"));
+    }
+
+    void settingsButtonOpensTheGeneralPane()
+    {
+        ShellFixture f;
+        f.show();
+        f.defaults->setValue(QStringLiteral("settings.selectedTab"), QStringLiteral("shortcuts"));
+        auto *settings = f.window()->findChild<QAbstractButton *>(QStringLiteral("settingsButton"));
+        QVERIFY(settings);
+        for (int press = 0; press < 2; ++press) {
+            QTest::mouseClick(settings, Qt::LeftButton);
+            // Each press opens the window; the flag is down again at once.
+            QVERIFY(!f.content().showSettings());
+            QCOMPARE(f.defaults->stringValue(QStringLiteral("settings.selectedTab")),
+                     std::optional<QString>(QStringLiteral("general")));
+            QVERIFY(f.app->settingsWindow()->isVisible());
+        }
+    }
+
+    void newDocumentResetsTheTimers()
+    {
+        ShellFixture f;
+        f.show();
+        AuthoritativeTimerServer &server = f.content().timerBox()->server();
+        TimerCommand set {QStringLiteral("setCountdownTime")};
+        set.countdownTime = 300;
+        server.handle(set);
+        server.handle(TimerCommand {QStringLiteral("start")});
+        QVERIFY(server.countdownRunning());
+        NotificationCenter::defaultCenter().post(AppCommandNames::newFile);
+        QTRY_VERIFY(!server.countdownRunning());
+        QCOMPARE(server.countdownTime(), qint64(0));
+        QVERIFY(!server.countUpRunning());
     }
 
     void printCommandRaisesThePrintSheet()

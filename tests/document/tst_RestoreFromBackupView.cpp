@@ -159,8 +159,10 @@ TestRestoreFromBackupView::showSheet(const std::optional<QString> &document)
     view->setRevealer([this](const QString &path) { m_revealed << path; });
     view->show();
     // The listing runs on a worker thread; its result arrives through the event loop.
-    if (QTest::qWaitForWindowExposed(view.get()))
-        QTest::qWaitFor([&view] { return !view->isLoading(); }, 10000);
+    if (!QTest::qWaitForWindowExposed(view.get()))
+        QTest::qFail("the sheet was never shown", __FILE__, __LINE__);
+    else if (!QTest::qWaitFor([&view] { return !view->isLoading(); }, 10000))
+        QTest::qFail("the backup listing never finished", __FILE__, __LINE__);
     return view;
 }
 

@@ -2,6 +2,7 @@
 #include "model/StackRestoreRequest.h"
 #include "platform/NotificationCenter.h"
 #include "stacks/CueStackRow.h"
+#include "stacks/ShrinkingLabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QTimeZone>
 #include <QToolButton>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -89,7 +91,51 @@ private Q_SLOTS:
     void draggingTheSelectedStackKeepsItSelected();
     void restoreMenuListsVersionsNewestFirst();
     void updateFromDocumentsPostsTheStackID();
+    void titleShrinksBeforeTruncating_data();
+    void titleShrinksBeforeTruncating();
+    void titleFitsTheDefaultSidebarWidth();
 };
+
+void TestCueStackListView::titleShrinksBeforeTruncating_data()
+{
+    QTest::addColumn<qreal>("widthFraction");
+    QTest::addColumn<qreal>("expectedScale");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("room to spare") << 1.2 << 1.0 << true;
+    QTest::newRow("a little short") << 0.9 << 0.9 << true;
+    QTest::newRow("at the minimum") << 0.76 << 0.76 << true;
+    QTest::newRow("past the minimum") << 0.5 << 0.75 << false;
+}
+
+void TestCueStackListView::titleShrinksBeforeTruncating()
+{
+    QFETCH(qreal, widthFraction);
+    QFETCH(qreal, expectedScale);
+    QFETCH(bool, whole);
+    ShrinkingLabel label(QStringLiteral("CUE STACKS"));
+    const qreal natural = QFontMetricsF(label.font()).horizontalAdvance(label.text());
+    label.resize(int(std::ceil(natural * widthFraction)), 20);
+    QVERIFY(std::abs(label.scale() - expectedScale) < 0.02);
+    if (whole) {
+        QCOMPARE(label.displayedText(), label.text());
+    } else {
+        QVERIFY(label.displayedText().endsWith(QChar(0x2026)));
+        QVERIFY(label.displayedText().size() < label.text().size());
+    }
+}
+
+void TestCueStackListView::titleFitsTheDefaultSidebarWidth()
+{
+    SidebarOwner owner(namedStacks({QStringLiteral("A")}));
+    CueStackListView &view = owner.view;
+    view.resize(150, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // Beside the three header buttons the title is narrower than its text: it is drawn
+    // smaller, not cut.
+    QVERIFY(view.titleLabel()->scale() < 1.0);
+    QCOMPARE(view.titleLabel()->displayedText(), QStringLiteral("CUE STACKS"));
+}
 
 void TestCueStackListView::header()
 {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class ContentView;
+class FindReplaceView;
+class PlaylistEditorView;
+class UserDefaults;
+
+// The main window's countdown playlist editor and find and replace sheets, each presented
+// window-modal while its flag on the window is set. Each presentation gets a fresh sheet that
+// deletes itself when it closes; closing lowers the flag, and lowering the flag closes the sheet.
+class MainWindowSheets : public QObject
+{
+    Q_OBJECT
+public:
+    MainWindowSheets(ContentView &contentView, UserDefaults &defaults);
+    ~MainWindowSheets() override;
+
+    // The sheets while they are shown.
+    PlaylistEditorView *playlistEditor() const;
+    FindReplaceView *findReplaceSheet() const;
+
+private:
+    void followPlaylistEditorFlag();
+    void followFindReplaceFlag();
+
+    ContentView &m_contentView;
+    UserDefaults &m_defaults;
+    QPointer<PlaylistEditorView> m_playlistEditor;
+    QPointer<FindReplaceView> m_findReplace;
+};
