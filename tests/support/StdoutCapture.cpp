@@ -14,12 +14,12 @@ StdoutCapture::StdoutCapture()
 
 StdoutCapture::~StdoutCapture()
 {
-    finish();
+    stop();
     if (m_file)
         std::fclose(m_file);
 }
 
-void StdoutCapture::finish()
+void StdoutCapture::stop()
 {
     if (m_savedStdout < 0)
         return;
@@ -31,7 +31,7 @@ void StdoutCapture::finish()
 
 QStringList StdoutCapture::lines()
 {
-    finish();
+    stop();
     if (!m_file)
         return {};
     QByteArray bytes;
@@ -43,5 +43,12 @@ QStringList StdoutCapture::lines()
     QStringList result = QString::fromUtf8(bytes).split(u'\n');
     if (!result.isEmpty() && result.last().isEmpty())
         result.removeLast();
+    return result;
+}
+
+QStringList StdoutCapture::finish()
+{
+    QStringList result = lines();
+    result.removeAll(QString());
     return result;
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 // Sends standard output to a temporary file while it lives, so a test can read the exact lines
-// a component printed. lines() ends the capture.
+// a component printed. lines() and finish() end the capture.
 class StdoutCapture
 {
 public:
@@ -13,10 +13,13 @@ public:
     StdoutCapture(const StdoutCapture &) = delete;
     StdoutCapture &operator=(const StdoutCapture &) = delete;
 
+    // Every line printed, blank ones included.
     QStringList lines();
+    // The lines printed, without the blank ones.
+    QStringList finish();
 
 private:
-    void finish();
+    void stop();
 
     std::FILE *m_file = nullptr;
     int m_savedStdout = -1;
