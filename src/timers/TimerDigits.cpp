@@ -1,5 +1,7 @@
 #include "timers/TimerDigits.h"
 
+#include "timers/engine/TimeOfDayText.h"
+
 #include <QList>
 
 namespace {
@@ -7,18 +9,6 @@ namespace {
 QString twoDigits(qint64 value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
-bool isWholeDecimal(QStringView piece)
-{
-    qsizetype start = (piece.startsWith(u'+') || piece.startsWith(u'-')) ? 1 : 0;
-    if (start == piece.size())
-        return false;
-    for (qsizetype i = start; i < piece.size(); ++i) {
-        if (piece[i] < u'0' || piece[i] > u'9')
-            return false;
-    }
-    return true;
 }
 
 } // namespace

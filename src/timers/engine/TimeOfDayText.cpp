@@ -7,20 +7,6 @@ namespace {
 
 constexpr qint64 secondsPerDay = 86400;
 
-bool isWholeDecimal(QStringView piece)
-{
-    qsizetype start = 0;
-    if (piece.startsWith(u'+') || piece.startsWith(u'-'))
-        start = 1;
-    if (start == piece.size())
-        return false;
-    for (qsizetype i = start; i < piece.size(); ++i) {
-        if (piece[i] < u'0' || piece[i] > u'9')
-            return false;
-    }
-    return true;
-}
-
 qint64 floorDiv(qint64 a, qint64 b)
 {
     qint64 q = a / b;
@@ -46,6 +32,20 @@ QString timeFormatWithoutZone(const QLocale &locale)
 }
 
 } // namespace
+
+bool isWholeDecimal(QStringView piece)
+{
+    qsizetype start = 0;
+    if (piece.startsWith(u'+') || piece.startsWith(u'-'))
+        start = 1;
+    if (start == piece.size())
+        return false;
+    for (qsizetype i = start; i < piece.size(); ++i) {
+        if (piece[i] < u'0' || piece[i] > u'9')
+            return false;
+    }
+    return true;
+}
 
 QList<qint64> timeTextNumbers(QStringView text)
 {

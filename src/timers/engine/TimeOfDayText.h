@@ -10,6 +10,9 @@
 // Time-of-day texts ("10:00:00") of the countdown playlist. Number reading and writing here is
 // locale-free; only localizedTimeText follows the user's locale.
 
+// Whether a piece of text is an optional "+" or "-" followed by one or more ASCII digits.
+bool isWholeDecimal(QStringView piece);
+
 // The whole decimal numbers of a time-of-day text: the pieces between ":" characters that are an
 // optional sign followed by ASCII digits, in order. Empty and unreadable pieces are dropped, so
 // "10::00:00" and "10:xx:00:00" both give 10, 0, 0.
