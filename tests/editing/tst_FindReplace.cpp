@@ -1,3 +1,4 @@
+#include "StackFixtures.h"
 #include "editing/FindReplace.h"
 #include "platform/RegularExpression.h"
 
@@ -5,23 +6,10 @@
 
 namespace {
 
-CueStack makeStack(const QString &name, const QStringList &columnNames,
-                   const QList<QStringList> &rows, const QStringList &timers = {})
+CueStack namedStack(const QString &name, const QStringList &columnNames,
+                    const QList<QStringList> &rows, const QStringList &timers = {})
 {
-    CueStack stack;
-    stack.name = name;
-    for (const QString &columnName : columnNames) {
-        Column column;
-        column.name = columnName;
-        stack.columns.append(column);
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        Cue cue;
-        cue.values = rows.at(i);
-        cue.timerValue = timers.value(i);
-        stack.cues.append(cue);
-    }
-    return stack;
+    return makeStack(columnNames, rows, {}, timers, name);
 }
 
 QSet<QUuid> idsOf(const QList<CueStack> &stacks)
@@ -204,7 +192,7 @@ void TestFindReplace::cellText()
     QFETCH(QString, expected);
 
     const QList<CueStack> stacks {
-        makeStack(QStringLiteral("Main"), {QStringLiteral("LX")}, {{cell}})};
+        namedStack(QStringLiteral("Main"), {QStringLiteral("LX")}, {{cell}})};
     const QList<CueEdit> edits
         = findReplaceMatches(find, replace, matchCase, wholeWords, stacks, idsOf(stacks));
     if (expected.isNull()) {
@@ -218,7 +206,8 @@ void TestFindReplace::cellText()
 
 void TestFindReplace::emptyFindTextProposesNothing()
 {
-    const QList<CueStack> stacks {makeStack(QStringLiteral("Main"), {QStringLiteral("A")}, {{""}})};
+    const QList<CueStack> stacks {
+        namedStack(QStringLiteral("Main"), {QStringLiteral("A")}, {{""}})};
     for (bool matchCase : {false, true}) {
         for (bool wholeWords : {false, true}) {
             QVERIFY(findReplaceMatches(QString(), QStringLiteral("x"), matchCase, wholeWords,
@@ -230,17 +219,17 @@ void TestFindReplace::emptyFindTextProposesNothing()
 
 void TestFindReplace::proposalsFollowDocumentOrder()
 {
-    CueStack first = makeStack(QStringLiteral("Show"),
-                               {QStringLiteral("#"), QStringLiteral("Description"),
-                                QStringLiteral("LX"), QStringLiteral("Audio")},
-                               {{"1", "go dark", "go"}, // two values in four columns
-                                {"2", "", "", "", "go beyond the columns"},
-                                {"", "go", "", "go"}},
-                               {"go", "", "1:00"});
+    CueStack first = namedStack(QStringLiteral("Show"),
+                                {QStringLiteral("#"), QStringLiteral("Description"),
+                                 QStringLiteral("LX"), QStringLiteral("Audio")},
+                                {{"1", "go dark", "go"}, // two values in four columns
+                                 {"2", "", "", "", "go beyond the columns"},
+                                 {"", "go", "", "go"}},
+                                {"go", "", "1:00"});
     first.cues[1].isStruckThrough = true;
     first.cues[1].values[1] = QStringLiteral("go struck");
     const CueStack second
-        = makeStack(QStringLiteral("Encore"), {QStringLiteral("Cue")}, {{"go"}}, {"go"});
+        = namedStack(QStringLiteral("Encore"), {QStringLiteral("Cue")}, {{"go"}}, {"go"});
     const QList<CueStack> stacks {first, second};
 
     const QList<CueEdit> edits = findReplaceMatches(QStringLiteral("go"), QStringLiteral("GO"),
@@ -294,7 +283,7 @@ void TestFindReplace::cueLabels()
     QStringList timers(position + 1);
     timers[position] = QStringLiteral("go");
     const QList<CueStack> stacks {
-        makeStack(QStringLiteral("S"), {QStringLiteral("#"), QStringLiteral("D")}, rows, timers)};
+        namedStack(QStringLiteral("S"), {QStringLiteral("#"), QStringLiteral("D")}, rows, timers)};
     const QList<CueEdit> edits = findReplaceMatches(QStringLiteral("go"), QStringLiteral("stop"),
                                                     false, true, stacks, idsOf(stacks));
     QVERIFY(!edits.isEmpty());
@@ -304,8 +293,8 @@ void TestFindReplace::cueLabels()
 
 void TestFindReplace::onlyListedStacksAreSearched()
 {
-    const QList<CueStack> stacks {makeStack(QStringLiteral("A"), {QStringLiteral("D")}, {{"go"}}),
-                                  makeStack(QStringLiteral("B"), {QStringLiteral("D")}, {{"go"}})};
+    const QList<CueStack> stacks {namedStack(QStringLiteral("A"), {QStringLiteral("D")}, {{"go"}}),
+                                  namedStack(QStringLiteral("B"), {QStringLiteral("D")}, {{"go"}})};
     QVERIFY(findReplaceMatches(QStringLiteral("go"), QStringLiteral("x"), false, true, stacks, {})
                 .isEmpty());
     const QList<CueEdit> edits = findReplaceMatches(QStringLiteral("go"), QStringLiteral("x"),
@@ -315,7 +304,7 @@ void TestFindReplace::onlyListedStacksAreSearched()
 
 void TestFindReplace::inputsAreLeftAlone()
 {
-    const QList<CueStack> stacks {makeStack(QStringLiteral("A"), {QStringLiteral("D")}, {{"go"}})};
+    const QList<CueStack> stacks {namedStack(QStringLiteral("A"), {QStringLiteral("D")}, {{"go"}})};
     const QList<CueStack> before = stacks;
     QCOMPARE(findReplaceMatches(QStringLiteral("go"), QStringLiteral("x"), false, true, stacks,
                                 idsOf(stacks))
@@ -365,10 +354,10 @@ void TestFindReplace::apply()
     QFETCH(QStringList, values);
     QFETCH(QString, timer);
 
-    const CueStack untouched = makeStack(QStringLiteral("Other"), {QStringLiteral("D")}, {{"go"}});
-    QList<CueStack> stacks {makeStack(QStringLiteral("Show"),
-                                      {"#", "Description", "Preset", "Video", "LX", "Audio"},
-                                      {{"1", "go"}}, {"1:00"}),
+    const CueStack untouched = namedStack(QStringLiteral("Other"), {QStringLiteral("D")}, {{"go"}});
+    QList<CueStack> stacks {namedStack(QStringLiteral("Show"),
+                                       {"#", "Description", "Preset", "Video", "LX", "Audio"},
+                                       {{"1", "go"}}, {"1:00"}),
                             untouched};
     QList<CueEdit> edits;
     for (qsizetype i = 0; i < columns.size(); ++i) {
@@ -388,8 +377,9 @@ void TestFindReplace::apply()
 
 void TestFindReplace::applySkipsGoneStacksAndCues()
 {
-    QList<CueStack> stacks {makeStack(QStringLiteral("A"), {QStringLiteral("D")}, {{"go"}, {"go"}}),
-                            makeStack(QStringLiteral("B"), {QStringLiteral("D")}, {{"go"}})};
+    QList<CueStack> stacks {
+        namedStack(QStringLiteral("A"), {QStringLiteral("D")}, {{"go"}, {"go"}}),
+        namedStack(QStringLiteral("B"), {QStringLiteral("D")}, {{"go"}})};
     QList<CueEdit> edits = findReplaceMatches(QStringLiteral("go"), QStringLiteral("stop"), false,
                                               true, stacks, idsOf(stacks));
     QCOMPARE(edits.size(), 3);

@@ -1,4 +1,5 @@
 #include "IsolatedEnvironment.h"
+#include "StackFixtures.h"
 #include "editing/FindReplaceView.h"
 #include "editing/PanelHeader.h"
 #include "platform/UserDefaults.h"
@@ -12,30 +13,18 @@
 
 namespace {
 
-CueStack makeStack(const QString &name, const QList<QStringList> &rows)
+CueStack namedStack(const QString &name, const QList<QStringList> &rows)
 {
-    CueStack stack;
-    stack.name = name;
-    for (const QString &columnName : {QStringLiteral("#"), QStringLiteral("LX")}) {
-        Column column;
-        column.name = columnName;
-        stack.columns.append(column);
-    }
-    for (const QStringList &values : rows) {
-        Cue cue;
-        cue.values = values;
-        stack.cues.append(cue);
-    }
-    return stack;
+    return makeStack({QStringLiteral("#"), QStringLiteral("LX")}, rows, {}, {}, name);
 }
 
 // Two stacks: "LX" stands three times in the first (once as "LX2", no whole word), once in
 // the second; "fade" once in the first.
 QList<CueStack> showStacks()
 {
-    return {makeStack(QStringLiteral("Main\nStage"),
-                      {{"1", "LX 1"}, {"2", "LX2"}, {"3", "LX-3"}, {"", "(LX) fade"}}),
-            makeStack(QStringLiteral("<b>Encore</b>"), {{"1", "LX 9"}})};
+    return {namedStack(QStringLiteral("Main\nStage"),
+                       {{"1", "LX 1"}, {"2", "LX2"}, {"3", "LX-3"}, {"", "(LX) fade"}}),
+            namedStack(QStringLiteral("<b>Encore</b>"), {{"1", "LX 9"}})};
 }
 
 } // namespace
@@ -163,7 +152,7 @@ void TestFindReplaceView::searchStackIDs()
     QFETCH(int, selected);
     QFETCH(QList<int>, expected);
 
-    const QList<CueStack> stacks {makeStack("A", {}), makeStack("B", {}), makeStack("C", {})};
+    const QList<CueStack> stacks {namedStack("A", {}), namedStack("B", {}), namedStack("C", {})};
     QSet<QUuid> ids;
     for (int position : expected)
         ids.insert(stacks.at(position).id);

@@ -6,12 +6,14 @@
 #include <QList>
 #include <QStringList>
 
-// Small stacks for the cue view tests: one column per name, one cue per row of texts.
+// Small stacks for tests: one column per name, one cue per row of texts. Cue i is struck
+// through when struckRows holds i, and its timer text is timers[i].
 inline CueStack makeStack(const QStringList &columnNames, const QList<QStringList> &rows,
-                          const QList<int> &struckRows = {})
+                          const QList<int> &struckRows = {}, const QStringList &timers = {},
+                          const QString &name = QStringLiteral("Test Stack"))
 {
     CueStack stack;
-    stack.name = QStringLiteral("Test Stack");
+    stack.name = name;
     for (const QString &name : columnNames) {
         Column column;
         column.name = name;
@@ -21,6 +23,7 @@ inline CueStack makeStack(const QStringList &columnNames, const QList<QStringLis
         Cue cue;
         cue.values = rows.at(i);
         cue.isStruckThrough = struckRows.contains(i);
+        cue.timerValue = timers.value(i);
         stack.cues.append(cue);
     }
     return stack;
