@@ -1,4 +1,5 @@
 #include "CueFixtures.h"
+#include "Editor.h"
 #include "editing/CueClipboard.h"
 #include "editing/CueEditorController.h"
 #include "editing/MultiCueTransfer.h"
@@ -18,23 +19,6 @@ using namespace CueFixtures;
 namespace {
 
 const QString cueType = QStringLiteral("org.zentrova.brevant.cues");
-
-struct Editor
-{
-    DataSyncManager hub;
-    CueEditorController editor {hub};
-    int beeps = 0;
-    int notified = 0;
-
-    explicit Editor(const QList<CueStack> &stacks)
-    {
-        hub.setCueStacks(stacks);
-        editor.resetHistory();
-        editor.setBeep([this] { ++beeps; });
-        editor.setNotifyWebClients([this] { ++notified; });
-    }
-    const CueStack &selected() const { return hub.cueStacks().at(hub.selectedCueStackIndex()); }
-};
 
 QClipboard *clipboard()
 {

@@ -1,4 +1,5 @@
 #include "CueFixtures.h"
+#include "Editor.h"
 #include "editing/CueEditorController.h"
 #include "editing/DuplicateCueStack.h"
 #include "model/DataSyncManager.h"
@@ -10,28 +11,6 @@ using namespace CueFixtures;
 
 using IntSet = QSet<int>;
 using OptionalInt = std::optional<int>;
-
-namespace {
-
-struct Editor
-{
-    DataSyncManager hub;
-    CueEditorController editor {hub};
-    int notified = 0;
-    int beeps = 0;
-
-    explicit Editor(const QList<CueStack> &stacks)
-    {
-        hub.setCueStacks(stacks);
-        editor.resetHistory();
-        editor.setNotifyWebClients([this] { ++notified; });
-        editor.setBeep([this] { ++beeps; });
-    }
-
-    const CueStack &selected() const { return hub.cueStacks().at(hub.selectedCueStackIndex()); }
-};
-
-} // namespace
 
 class TestCueEditing : public QObject
 {

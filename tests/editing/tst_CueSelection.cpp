@@ -1,4 +1,5 @@
 #include "CueFixtures.h"
+#include "Editor.h"
 #include "editing/CueEditorController.h"
 #include "model/DataSyncManager.h"
 #include "platform/NotificationCenter.h"
@@ -13,23 +14,6 @@ using OptionalInt = std::optional<int>;
 using OptionalSeconds = std::optional<qint64>;
 
 namespace {
-
-struct Editor
-{
-    DataSyncManager hub;
-    CueEditorController editor {hub};
-    int notified = 0;
-    QList<qint64> timers;
-    int beeps = 0;
-
-    explicit Editor(const QList<CueStack> &stacks)
-    {
-        hub.setCueStacks(stacks);
-        editor.setNotifyWebClients([this] { ++notified; });
-        editor.setOnCueTimerSelected([this](qint64 s) { timers << s; });
-        editor.setBeep([this] { ++beeps; });
-    }
-};
 
 CueStack timedStack()
 {
