@@ -1,4 +1,5 @@
 #include "ControllerFixture.h"
+#include "DocumentFiles.h"
 
 #include "document/AutoSaveTrigger.h"
 #include "platform/NotificationCenter.h"
@@ -8,12 +9,6 @@
 #include <QTest>
 
 namespace {
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList recoveryFiles(const ControllerFixture &fixture)
 {
     return QDir(QDir(fixture.supportFolder()).filePath(QStringLiteral("Recovery")))

@@ -1,4 +1,5 @@
 #include "ControllerFixture.h"
+#include "DocumentFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,20 +7,6 @@
 #include <QTest>
 
 namespace {
-
-QStringList stackNames(const QList<CueStack> &stacks)
-{
-    QStringList names;
-    for (const CueStack &stack : stacks)
-        names << stack.name;
-    return names;
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The newest pre-save snapshot of a document in the store's snapshot folder.
 QString newestSnapshot(const ControllerFixture &fixture, const QString &baseName)

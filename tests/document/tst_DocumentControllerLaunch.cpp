@@ -1,4 +1,5 @@
 #include "ControllerFixture.h"
+#include "DocumentFiles.h"
 #include "StdoutCapture.h"
 
 #include "model/ShowFileCodec.h"
@@ -10,28 +11,6 @@
 namespace {
 
 const QString sampleKey = DocumentController::sampleShowOpenedKey;
-
-void setModified(const QString &path, const QDateTime &when)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-QStringList stackNames(const QList<CueStack> &stacks)
-{
-    QStringList names;
-    for (const CueStack &stack : stacks)
-        names << stack.name;
-    return names;
-}
 
 // A later launch over the same store and user defaults: a fresh hub, editor and controller.
 struct Relaunch

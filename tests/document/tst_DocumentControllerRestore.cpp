@@ -1,4 +1,5 @@
 #include "ControllerFixture.h"
+#include "DocumentFiles.h"
 #include "StdoutCapture.h"
 
 #include "storage/BackupManager.h"
@@ -9,14 +10,6 @@
 #include <QTest>
 
 namespace {
-
-QStringList stackNames(const QList<CueStack> &stacks)
-{
-    QStringList names;
-    for (const CueStack &stack : stacks)
-        names << stack.name;
-    return names;
-}
 
 QStringList recoveryFiles(const ControllerFixture &fixture)
 {

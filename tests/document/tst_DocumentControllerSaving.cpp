@@ -1,4 +1,5 @@
 #include "ControllerFixture.h"
+#include "DocumentFiles.h"
 
 #include "model/SettingsManager.h"
 #include "platform/Bookmark.h"
@@ -7,14 +8,6 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
-
-namespace {
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-} // namespace
 
 class TestDocumentControllerSaving : public QObject
 {

@@ -1,4 +1,5 @@
 #include "ControllerFixture.h"
+#include "DocumentFiles.h"
 
 #include "platform/NotificationCenter.h"
 
@@ -7,13 +8,6 @@
 #include <QTest>
 
 namespace {
-void setModified(const QString &path, const QDateTime &when)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
-}
-
 // Rewrites the file in place with other bytes of the same length.
 void rewriteSameSize(const QString &path)
 {
