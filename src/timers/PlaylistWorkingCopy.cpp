@@ -53,6 +53,12 @@ void PlaylistWorkingCopy::loadOnAppear(const CountdownPlaylist &documentPlaylist
     Q_EMIT loopPlaylistChanged();
 }
 
+// GCC 12 reports the absent label of the new entry as used uninitialised when the entry is
+// destroyed, a known false alarm about std::optional.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 void PlaylistWorkingCopy::addTime(const QDateTime &now)
 {
     qint64 seconds = 0;
@@ -74,6 +80,9 @@ void PlaylistWorkingCopy::addTime(const QDateTime &now)
     if (!m_playlist.currentIndex)
         setCurrentIndex(0);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 void PlaylistWorkingCopy::makeCurrent(int index)
 {
