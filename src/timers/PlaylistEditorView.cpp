@@ -51,15 +51,6 @@ void makeSecondary(QWidget *widget, qreal scale = 1.0)
     }
 }
 
-QIcon symbolIcon(const QString &symbol, const QColor &color)
-{
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    TimerSymbols::paint(painter, QRectF(2, 2, 28, 28), symbol, color);
-    return QIcon(pixmap);
-}
-
 // A rounded box that holds a section's content, as a grouped form draws it.
 QFrame *sectionBox(QWidget *parent)
 {
@@ -258,8 +249,8 @@ QWidget *PlaylistEditorView::buildScheduleSection()
 
     auto *add = new QPushButton(QStringLiteral("Add Time"), box);
     add->setFlat(true);
-    add->setIcon(
-        symbolIcon(QStringLiteral("plus.circle.fill"), palette().color(QPalette::Highlight)));
+    add->setIcon(TimerSymbols::icon(QStringLiteral("plus.circle.fill"),
+                                    palette().color(QPalette::Highlight)));
     noDefault(add);
     connect(add, &QPushButton::clicked, this, [this] { m_copy->addTime(m_now()); });
     content->addWidget(add, 0, Qt::AlignLeft);
@@ -276,7 +267,8 @@ QWidget *PlaylistEditorView::buildScheduleSection()
     warning->setContentsMargins(0, 0, 0, 0);
     warning->setSpacing(6);
     auto *icon = new QLabel(m_orderWarning);
-    icon->setPixmap(symbolIcon(QStringLiteral("exclamationmark.triangle.fill"), orange).pixmap(14));
+    icon->setPixmap(
+        TimerSymbols::icon(QStringLiteral("exclamationmark.triangle.fill"), orange).pixmap(14));
     auto *warningText = plainLabel(QStringLiteral("These times aren't in clock order, so the "
                                                   "countdown will jump around. Sort them, or "
                                                   "drag to reorder."),

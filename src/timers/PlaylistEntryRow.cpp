@@ -22,15 +22,6 @@ QTime clockTimeOf(const QString &timeString)
     return QTime::fromMSecsSinceStartOfDay(secondsFromTimeString(timeString).value_or(0) * 1000);
 }
 
-QIcon symbolIcon(const QString &symbol, const QColor &color)
-{
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    TimerSymbols::paint(painter, QRectF(2, 2, 28, 28), symbol, color);
-    return QIcon(pixmap);
-}
-
 QColor secondaryColor(const QWidget *widget)
 {
     QColor c = widget->palette().color(QPalette::WindowText);
@@ -91,7 +82,7 @@ PlaylistEntryRow::PlaylistEntryRow(const PlaylistEntry &entry, Clock now, QWidge
     m_actions->setAutoRaise(true);
     m_actions->setPopupMode(QToolButton::InstantPopup);
     m_actions->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    m_actions->setIcon(symbolIcon(QStringLiteral("ellipsis.circle"), secondaryColor(this)));
+    m_actions->setIcon(TimerSymbols::icon(QStringLiteral("ellipsis.circle"), secondaryColor(this)));
     auto *menu = new QMenu(m_actions);
     m_makeCurrent = menu->addAction(QStringLiteral("Make Current"), this,
                                     &PlaylistEntryRow::makeCurrentRequested);

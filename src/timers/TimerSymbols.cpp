@@ -72,4 +72,13 @@ void paint(QPainter &painter, const QRectF &rect, const QString &symbol, const Q
     painter.restore();
 }
 
+QIcon icon(const QString &symbol, const QColor &color)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paint(painter, QRectF(2, 2, 28, 28), symbol, color);
+    return QIcon(pixmap);
+}
+
 } // namespace TimerSymbols

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QRectF>
 #include <QString>
 
@@ -13,5 +14,8 @@ namespace TimerSymbols {
 
 // Draws the symbol centred in rect; an unknown name draws nothing.
 void paint(QPainter &painter, const QRectF &rect, const QString &symbol, const QColor &color);
+
+// The symbol as an icon for buttons and labels.
+QIcon icon(const QString &symbol, const QColor &color);
 
 } // namespace TimerSymbols
