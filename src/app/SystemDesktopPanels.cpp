@@ -1,7 +1,21 @@
 #include "app/SystemDesktopPanels.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QStandardPaths>
+
+namespace {
+// Without a current file, panels start in the user's documents folder, not wherever the process
+// happened to be started from.
+QString startFolderOr(const QString &folder)
+{
+    if (!folder.isEmpty())
+        return folder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documents).exists() ? documents : QDir::homePath();
+}
+} // namespace
 
 std::optional<QString>
 SystemDesktopPanels::chooseFileToOpen(QWidget *window, const DocumentPresenter::OpenPanel &panel)
@@ -10,8 +24,7 @@ SystemDesktopPanels::chooseFileToOpen(QWidget *window, const DocumentPresenter::
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(panel.nameFilters);
-    if (!panel.startFolder.isEmpty())
-        dialog.setDirectory(panel.startFolder);
+    dialog.setDirectory(startFolderOr(panel.startFolder));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
@@ -26,8 +39,7 @@ SystemDesktopPanels::chooseSaveLocation(QWidget *window, const DocumentPresenter
     dialog.setNameFilters(panel.nameFilters);
     if (!panel.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(panel.defaultSuffix);
-    if (!panel.startFolder.isEmpty())
-        dialog.setDirectory(panel.startFolder);
+    dialog.setDirectory(startFolderOr(panel.startFolder));
     if (!panel.proposedName.isEmpty())
         dialog.selectFile(panel.proposedName);
     // The panel's message: Qt's dialog has no message line, so it goes into the window title.
