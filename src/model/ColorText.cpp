@@ -132,9 +132,8 @@ QString hexStringFromColor(const QColor &color)
 {
     if (!color.isValid())
         return QStringLiteral("000000");
-    QColor srgb = color;
-    if (srgb.spec() != QColor::Rgb && srgb.spec() != QColor::ExtendedRgb)
-        srgb = srgb.toRgb();
+    // Components are clamped to 0...1 when written, so the plain RGB form loses nothing.
+    const QColor srgb = color.toRgb();
 
     const long r = eightBit(srgb.redF());
     const long g = eightBit(srgb.greenF());

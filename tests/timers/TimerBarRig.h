@@ -49,12 +49,12 @@ public:
     {
         CountdownPlaylist p;
         p.entries.clear();
-        for (const QString &spec : entries) {
+        for (const QString &entryText : entries) {
             PlaylistEntry e;
-            const qsizetype bar = spec.indexOf(u'|');
-            e.timeString = bar < 0 ? spec : spec.left(bar);
+            const qsizetype bar = entryText.indexOf(u'|');
+            e.timeString = bar < 0 ? entryText : entryText.left(bar);
             if (bar >= 0)
-                e.label = spec.mid(bar + 1);
+                e.label = entryText.mid(bar + 1);
             p.entries.append(e);
         }
         if (current >= 0)
