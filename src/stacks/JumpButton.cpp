@@ -1,5 +1,6 @@
 #include "stacks/JumpButton.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,6 +15,17 @@ constexpr int minimumSide = 32;
 int textWidth(const QFont &font, const QString &text)
 {
     return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
+bool hasFixedWidthDigits(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    const qreal zero = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (!qFuzzyCompare(metrics.horizontalAdvance(QLatin1Char(digit)), zero))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -37,11 +49,18 @@ void JumpButton::setHelpText(const QString &text)
 
 QFont JumpButton::digitFont()
 {
-    QFont font;
-    font.setPixelSize(13);
-    font.setBold(true);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
+    // Numbers keep their width as they change; Qt 6.4 cannot ask a font for tabular figures, so
+    // a face whose digits are proportional gives way to the fixed-pitch system font.
+    QFont sans;
+    sans.setPixelSize(13);
+    sans.setBold(true);
+    sans.setStyleHint(QFont::SansSerif);
+    if (hasFixedWidthDigits(sans))
+        return sans;
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPixelSize(13);
+    fixed.setBold(true);
+    return fixed;
 }
 
 QFont JumpButton::titleFont()

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void helpTexts_data();
     void helpTexts();
     void requiredWidth();
+    void numbersKeepTheirWidth();
     void formFollowsTheWidth();
     void chooserShowsTheSavedRule();
     void buttonsJumpAndShowTheCurrentGroup();
@@ -262,6 +263,21 @@ void TestDemoJumpBar::requiredWidth()
         std::ceil(QFontMetricsF(JumpButton::digitFont()).horizontalAdvance(QStringLiteral("1"))));
     QCOMPARE(JumpButton::buttonWidth(1, QString()), std::max(digit + 20, 32));
     QCOMPARE(JumpButton::buttonWidth(1, QString(200, QLatin1Char('W'))), digit + 170 + 5 + 20);
+}
+
+void TestDemoJumpBar::numbersKeepTheirWidth()
+{
+    const QFontMetricsF digits(JumpButton::digitFont());
+    const qreal zero = digits.horizontalAdvance(QLatin1Char('0'));
+    for (char digit = '1'; digit <= '9'; ++digit)
+        QCOMPARE(digits.horizontalAdvance(QLatin1Char(digit)), zero);
+
+    // A button does not change width as its number changes to one of as many digits.
+    const JumpButton eleven(11, QString(), Qt::red, false);
+    const JumpButton eightyEight(88, QString(), Qt::red, true);
+    QCOMPARE(eleven.sizeHint(), eightyEight.sizeHint());
+    QCOMPARE(JumpButton::buttonWidth(111, QStringLiteral("Word")),
+             JumpButton::buttonWidth(808, QStringLiteral("Word")));
 }
 
 void TestDemoJumpBar::formFollowsTheWidth()
