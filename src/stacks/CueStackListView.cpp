@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -41,6 +42,31 @@ QColor withAlpha(QColor color, float alpha)
     color.setAlphaF(alpha);
     return color;
 }
+
+// Keeps a widget, and so everything inside it, within a rounded rectangle as it resizes.
+class RoundedClip : public QObject
+{
+public:
+    RoundedClip(QWidget *widget, qreal radius) : QObject(widget), m_radius(radius)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto *widget = static_cast<QWidget *>(watched);
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(widget->rect()), m_radius, m_radius);
+            widget->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+        }
+        return false;
+    }
+
+private:
+    qreal m_radius;
+};
 
 // Menu texts treat "&" as a mnemonic marker.
 QString menuText(QString text)
@@ -95,6 +121,7 @@ CueStackListView::CueStackListView(DataSyncManager &data, QWidget *parent)
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroller->viewport()->setAutoFillBackground(false);
+    new RoundedClip(scroller, 8);
     m_rowsHost = new QWidget(scroller);
     m_rowsLayout = new QVBoxLayout(m_rowsHost);
     m_rowsLayout->setContentsMargins(1, 1, 1, 1);

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimeZone>
 #include <QToolButton>
 #include <QtTest>
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void titleShrinksBeforeTruncating_data();
     void titleShrinksBeforeTruncating();
     void titleFitsTheDefaultSidebarWidth();
+    void listIsClippedToRoundedCorners();
 };
 
 void TestCueStackListView::titleShrinksBeforeTruncating_data()
@@ -135,6 +137,31 @@ void TestCueStackListView::titleFitsTheDefaultSidebarWidth()
     // smaller, not cut.
     QVERIFY(view.titleLabel()->scale() < 1.0);
     QCOMPARE(view.titleLabel()->displayedText(), QStringLiteral("CUE STACKS"));
+}
+
+void TestCueStackListView::listIsClippedToRoundedCorners()
+{
+    SidebarOwner owner(namedStacks({QStringLiteral("A"), QStringLiteral("B")}));
+    CueStackListView &view = owner.view;
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto *list = view.findChild<QScrollArea *>();
+    QVERIFY(list);
+
+    // The clip follows the list's size, rows included.
+    for (const QSize size : {QSize(260, 480), QSize(180, 300)}) {
+        view.resize(size.width(), size.height() + view.height() - list->height());
+        QTRY_COMPARE(list->mask().boundingRect(), list->rect());
+        const QRegion clip = list->mask();
+        const QRect area = list->rect();
+        QVERIFY(clip.contains(area.center()));
+        QVERIFY(clip.contains(QPoint(area.center().x(), area.top())));
+        QVERIFY(clip.contains(QPoint(area.left(), area.center().y())));
+        for (const QPoint corner :
+             {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()})
+            QVERIFY(!clip.contains(corner));
+        QVERIFY(clip.contains(area.topLeft() + QPoint(8, 8)));
+    }
 }
 
 void TestCueStackListView::header()
