@@ -11,11 +11,14 @@
 #include "stacks/ResizableDivider.h"
 #include "timers/TopSectionView.h"
 
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -107,6 +110,20 @@ MainWindowLayout::MainWindowLayout(ContentView &content, UserDefaults &defaults,
     tableLayout->addWidget(m_table);
     row->addWidget(m_tablePanel, 1);
 
+    // Hiding and showing the sidebar slides it to and from the leading edge while it fades.
+    m_sidebarAnimation = new QVariantAnimation(this);
+    m_sidebarAnimation->setDuration(200);
+    m_sidebarAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_sidebarAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) {
+                const double progress = value.toDouble();
+                m_sidebarColumn->setFixedWidth(qRound(m_content.cueStackListWidth() * progress));
+                if (m_sidebarFade)
+                    m_sidebarFade->setOpacity(progress);
+            });
+    connect(m_sidebarAnimation, &QVariantAnimation::finished, this,
+            &MainWindowLayout::finishCueStacks);
+
     m_jumpBar = new DemoJumpBar(defaults);
     m_table->setJumpBar(m_jumpBar);
     buildTable();
@@ -136,7 +153,7 @@ MainWindowLayout::MainWindowLayout(ContentView &content, UserDefaults &defaults,
     applySettings();
     showStack();
     showSelection();
-    showCueStacks();
+    finishCueStacks();
     showSidebarWidth();
 }
 
@@ -252,7 +269,40 @@ void MainWindowLayout::showSelection()
 
 void MainWindowLayout::showCueStacks()
 {
+    // A change before the window is on screen, or a reversal midway, starts from where the
+    // sidebar is now.
+    double from = m_content.showCueStacks() ? 0.0 : 1.0;
+    if (m_sidebarAnimation->state() == QAbstractAnimation::Running) {
+        from = m_sidebarAnimation->currentValue().toDouble();
+        m_sidebarAnimation->stop();
+    }
+    if (!isVisible()) {
+        finishCueStacks();
+        return;
+    }
+    if (!m_sidebarFade) {
+        m_sidebarFade = new QGraphicsOpacityEffect(m_sidebarColumn);
+        m_sidebarColumn->setGraphicsEffect(m_sidebarFade);
+    }
+    m_sidebarFade->setOpacity(from);
+    m_sidebarColumn->setFixedWidth(qRound(m_content.cueStackListWidth() * from));
+    m_sidebarColumn->setVisible(true);
+    m_divider->setVisible(true);
+    m_collapsed->setVisible(false);
+    m_sidebarAnimation->setStartValue(from);
+    m_sidebarAnimation->setEndValue(m_content.showCueStacks() ? 1.0 : 0.0);
+    m_sidebarAnimation->start();
+}
+
+void MainWindowLayout::finishCueStacks()
+{
+    if (m_sidebarFade) {
+        // Deletes the effect: the settled sidebar draws directly.
+        m_sidebarColumn->setGraphicsEffect(nullptr);
+        m_sidebarFade = nullptr;
+    }
     const bool shown = m_content.showCueStacks();
+    m_sidebarColumn->setFixedWidth(qRound(m_content.cueStackListWidth()));
     m_sidebarColumn->setVisible(shown);
     m_divider->setVisible(shown);
     m_collapsed->setVisible(!shown);
@@ -261,7 +311,8 @@ void MainWindowLayout::showCueStacks()
 void MainWindowLayout::showSidebarWidth()
 {
     const double width = m_content.cueStackListWidth();
-    m_sidebarColumn->setFixedWidth(qRound(width));
+    if (m_sidebarAnimation->state() != QAbstractAnimation::Running)
+        m_sidebarColumn->setFixedWidth(qRound(width));
     m_divider->setResizedWidth(width);
 }
 

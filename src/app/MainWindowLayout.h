@@ -8,7 +8,9 @@ class ContentView;
 class CueStackDetailView;
 class CueStackListView;
 class DemoJumpBar;
+class QGraphicsOpacityEffect;
 class QHBoxLayout;
+class QVariantAnimation;
 class QVBoxLayout;
 class ResizableDivider;
 class TopSectionView;
@@ -49,6 +51,7 @@ private:
     void showStack();
     void showSelection();
     void showCueStacks();
+    void finishCueStacks();
     void showSidebarWidth();
 
     ContentView &m_content;
@@ -63,4 +66,6 @@ private:
     QWidget *m_tablePanel;
     CueStackDetailView *m_table;
     DemoJumpBar *m_jumpBar;
+    QVariantAnimation *m_sidebarAnimation;
+    QGraphicsOpacityEffect *m_sidebarFade = nullptr;
 };

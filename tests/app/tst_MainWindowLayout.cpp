@@ -14,6 +14,7 @@
 #include "stacks/ResizableDivider.h"
 #include "timers/TopSectionView.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimeZone>
@@ -119,8 +120,12 @@ void tst_MainWindowLayout::hidingAndShowingTheSidebar()
     QTest::mouseClick(layout->sidebar()->hideButton(), Qt::LeftButton);
     QVERIFY(!content.showCueStacks());
     QCOMPARE(f.defaults->boolValue(QStringLiteral("layout.showCueStacks")), false);
-    QVERIFY(!layout->sidebar()->isVisible());
+    // It fades out as it slides away, then gives its place to the strip.
+    QVERIFY(layout->sidebar()->isVisible());
+    QVERIFY(qobject_cast<QGraphicsOpacityEffect *>(layout->sidebarColumn()->graphicsEffect()));
+    QTRY_VERIFY(!layout->sidebar()->isVisible());
     QVERIFY(!layout->divider()->isVisible());
+    QVERIFY(!layout->sidebarColumn()->graphicsEffect());
     CollapsedSidebar *strip = layout->collapsedSidebar();
     QVERIFY(strip->isVisible());
     QCOMPARE(strip->width(), 36);
@@ -141,12 +146,21 @@ void tst_MainWindowLayout::hidingAndShowingTheSidebar()
     QCOMPARE(f.defaults->boolValue(QStringLiteral("layout.showCueStacks")), true);
     QVERIFY(layout->sidebar()->isVisible());
     QVERIFY(!strip->isVisible());
-    // The width was kept while hidden.
+    QVERIFY(layout->sidebarColumn()->graphicsEffect());
+    // It grows back to the width it kept while hidden.
+    QTRY_VERIFY(!layout->sidebarColumn()->graphicsEffect());
     QCOMPARE(layout->sidebarColumn()->width(), 220);
+    QCOMPARE(layout->sidebarColumn()->minimumWidth(), 220);
 
-    // The menu's toggle goes the same way.
+    // The menu's toggle goes the same way; toggled back midway, the sidebar returns.
     content.toggleCueStacks();
-    QVERIFY(strip->isVisible());
+    content.toggleCueStacks();
+    QTRY_VERIFY(!layout->sidebarColumn()->graphicsEffect());
+    QVERIFY(layout->sidebar()->isVisible());
+    QVERIFY(!strip->isVisible());
+    QCOMPARE(layout->sidebarColumn()->width(), 220);
+    content.toggleCueStacks();
+    QTRY_VERIFY(strip->isVisible());
 }
 
 void tst_MainWindowLayout::dividerKeepsTheSidebarBetweenItsLimits()
