@@ -1,10 +1,16 @@
 #include "app/MainWindowSheets.h"
 
 #include "app/ContentView.h"
+#include "app/MainWindowLayout.h"
 #include "app/TimerServerBox.h"
 #include "editing/FindReplaceView.h"
 #include "model/DataSyncManager.h"
+#include "stacks/CueRowList.h"
+#include "stacks/CueStackDetailView.h"
 #include "timers/PlaylistEditorView.h"
+
+#include <QApplication>
+#include <QTimer>
 
 MainWindowSheets::MainWindowSheets(ContentView &contentView, UserDefaults &defaults)
     : QObject(&contentView), m_contentView(contentView), m_defaults(defaults)
@@ -13,6 +19,18 @@ MainWindowSheets::MainWindowSheets(ContentView &contentView, UserDefaults &defau
             &MainWindowSheets::followPlaylistEditorFlag);
     connect(&contentView, &ContentView::showFindReplaceChanged, this,
             &MainWindowSheets::followFindReplaceFlag);
+    ContentView *content = &contentView;
+    const auto refocusAfter
+        = [this, content](void (ContentView::*changed)(), bool (ContentView::*shown)() const) {
+              connect(content, changed, this,
+                      [this, content, shown] { refocusWhenLowered((content->*shown)()); });
+          };
+    refocusAfter(&ContentView::showPlaylistEditorChanged, &ContentView::showPlaylistEditor);
+    refocusAfter(&ContentView::showFindReplaceChanged, &ContentView::showFindReplace);
+    refocusAfter(&ContentView::showRestoreSheetChanged, &ContentView::showRestoreSheet);
+    refocusAfter(&ContentView::showPrintSheetChanged, &ContentView::showPrintSheet);
+    refocusAfter(&ContentView::showCSVImportSheetChanged, &ContentView::showCSVImportSheet);
+    refocusAfter(&ContentView::showCSVExportSheetChanged, &ContentView::showCSVExportSheet);
     // A flag raised before the window was shown presents its sheet now.
     followPlaylistEditorFlag();
     followFindReplaceFlag();
@@ -81,4 +99,24 @@ void MainWindowSheets::followFindReplaceFlag()
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_findReplace = sheet;
     sheet->open();
+}
+
+void MainWindowSheets::refocusWhenLowered(bool shown)
+{
+    // After the sheet has finished closing, which hands focus around on its own.
+    if (!shown)
+        QTimer::singleShot(0, this, &MainWindowSheets::refocus);
+}
+
+void MainWindowSheets::refocus()
+{
+    // Another sheet or alert still up keeps the keys.
+    if (QApplication::activeModalWidget())
+        return;
+    QWidget *window = m_contentView.window();
+    if (!window->isVisible())
+        return;
+    window->activateWindow();
+    if (MainWindowLayout *layout = m_contentView.mainWindowLayout())
+        layout->cueTable()->rowList()->setFocus(Qt::OtherFocusReason);
 }

@@ -11,6 +11,7 @@ class UserDefaults;
 // The main window's countdown playlist editor and find and replace sheets, each presented
 // window-modal while its flag on the window is set. Each presentation gets a fresh sheet that
 // deletes itself when it closes; closing lowers the flag, and lowering the flag closes the sheet.
+// When any sheet of the window closes, the keys go back to the window's cue table.
 class MainWindowSheets : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,9 @@ public:
 private:
     void followPlaylistEditorFlag();
     void followFindReplaceFlag();
+    // Once a sheet's flag is lowered, the window and its cue table take the keys again.
+    void refocusWhenLowered(bool shown);
+    void refocus();
 
     ContentView &m_contentView;
     UserDefaults &m_defaults;

@@ -2,6 +2,7 @@
 #include "app/AppCommandNames.h"
 #include "app/AppDelegate.h"
 #include "app/MainWindowCloseInterceptor.h"
+#include "app/MainWindowLayout.h"
 #include "app/MainWindowSheets.h"
 #include "app/TimerServerBox.h"
 #include "document/AutoSaveTrigger.h"
@@ -10,11 +11,14 @@
 #include "editing/CueEditorController.h"
 #include "editing/FindReplaceView.h"
 #include "platform/NotificationCenter.h"
+#include "stacks/CueRowList.h"
+#include "stacks/CueStackDetailView.h"
 #include "storage/BackupManager.h"
 #include "timers/PlaylistEditorView.h"
 #include "timers/TopSectionView.h"
 #include "timers/engine/AuthoritativeTimerServer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QSignalSpy>
@@ -484,6 +488,8 @@ private Q_SLOTS:
         loop->click();
         editor->save();
         QVERIFY(!f.content().showPlaylistEditor());
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     f.content().mainWindowLayout()->cueTable()->rowList());
         QCOMPARE(f.hub().countdownPlaylist().loopPlaylist, !looped);
         QTRY_COMPARE(f.content().timerBox()->server().playlistState().loopPlaylist, !looped);
     }
@@ -501,6 +507,10 @@ private Q_SLOTS:
         QTest::keyClick(sheet, Qt::Key_Escape);
         QVERIFY(!f.content().showFindReplace());
         QTRY_VERIFY(!sheet);
+        // The keys go back to the window's cue table.
+        QWidget *table = f.content().mainWindowLayout()->cueTable()->rowList();
+        QTRY_COMPARE(QApplication::focusWidget(), table);
+        QCOMPARE(QApplication::activeWindow(), f.window());
     }
 
     void applyingFindReplaceIsOneUndoStep()
