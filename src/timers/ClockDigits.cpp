@@ -2,6 +2,8 @@
 
 #include "timers/ClockFont.h"
 
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -62,6 +64,23 @@ void ClockDigits::setClickable(bool clickable)
     setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
+QFont ClockDigits::markerFont(qreal digitPixelSize) const
+{
+    const QFont clock = clockFont(digitPixelSize / 2);
+    if (clockFontDraws(m_marker))
+        return clock;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setBold(true);
+    font.setPixelSize(100);
+    const qreal capHeight = QFontMetricsF(font).capHeight();
+    const qreal wanted = digitInk(clock).height();
+    if (capHeight > 0)
+        font.setPixelSize(qMax(1, qRound(100 * wanted / capHeight)));
+    else
+        font.setPixelSize(qMax(1, qRound(digitPixelSize / 2)));
+    return font;
+}
+
 QSize ClockDigits::sizeHint() const
 {
     return m_hint;
@@ -79,7 +98,7 @@ void ClockDigits::paintEvent(QPaintEvent *)
     // A panel narrower than the digits shrinks them rather than cutting them off.
     const qreal fit = m_hint.width() > width() ? qreal(width()) / m_hint.width() : 1.0;
     const QFont digits = clockFont(m_pixelSize * fit);
-    const QFont small = clockFont(m_pixelSize * fit / 2);
+    const QFont small = markerFont(m_pixelSize * fit);
     const QRectF ink = digitInk(digits);
     const qreal textWidth = QFontMetricsF(digits).horizontalAdvance(m_text);
     const qreal markerWidth
@@ -107,8 +126,7 @@ void ClockDigits::contentChanged()
     const QFont digits = clockFont(m_pixelSize);
     qreal width = QFontMetricsF(digits).horizontalAdvance(m_text);
     if (!m_marker.isEmpty())
-        width += markerSpacing
-            + QFontMetricsF(clockFont(m_pixelSize / 2)).horizontalAdvance(m_marker);
+        width += markerSpacing + QFontMetricsF(markerFont(m_pixelSize)).horizontalAdvance(m_marker);
     const QSize hint(int(std::ceil(width)) + 2, int(std::ceil(digitInk(digits).height())) + 4);
     if (hint != m_hint) {
         m_hint = hint;

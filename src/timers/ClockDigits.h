@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
@@ -22,6 +23,10 @@ public:
     void setFontPixelSize(qreal pixelSize);
     // A clickable display takes clicks and shows a hand cursor.
     void setClickable(bool clickable);
+    // The font the marker is drawn in at a digit size: the clock font at half that size, or,
+    // when the clock font cannot draw the marker's letters, the bold system font with capitals
+    // as tall as that half-size clock font's digits.
+    QFont markerFont(qreal digitPixelSize) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -1,6 +1,7 @@
 #include "timers/ClockFont.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QStringList>
 
 QString clockFontFamily()
@@ -27,4 +28,17 @@ QFont clockFont(qreal pixelSize)
         pixelSize *= 0.72;
     font.setPixelSize(qMax(1, qRound(pixelSize)));
     return font;
+}
+
+bool clockFontDraws(const QString &text)
+{
+    const bool segments = clockFontFamily().startsWith(QLatin1String("DSEG"));
+    const QFontMetricsF metrics(clockFont(12));
+    for (const QChar c : text) {
+        if (c.isLetter() && segments)
+            return false;
+        if (!c.isSpace() && !metrics.inFont(c))
+            return false;
+    }
+    return true;
 }

@@ -11,3 +11,7 @@ QString clockFontFamily();
 // with ink and draws wide digits, so it is set smaller to match the named font's digits, which
 // stand about 0.7 em tall; the panels' heights are worked out for those.
 QFont clockFont(qreal pixelSize);
+
+// Whether the clock font draws every character of text as itself. The seven-segment faces map
+// letters to segment shapes ("M" comes out as "n"), so they draw only digits and punctuation.
+bool clockFontDraws(const QString &text);

@@ -4,12 +4,15 @@
 #include "TimerBarRig.h"
 #include "platform/NotificationCenter.h"
 #include "timers/ClockDigits.h"
+#include "timers/ClockFont.h"
 #include "timers/PlaylistMiniCard.h"
 #include "timers/TimerButton.h"
 #include "timers/TimerPanelHeader.h"
 #include "timers/ToolButton.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -121,6 +124,21 @@ void TestTopSectionView::timeOfDayWithDateAndAmPm()
     QCOMPARE(clock->text(), QStringLiteral("9:05:07"));
     QCOMPARE(clock->marker(), QStringLiteral("PM"));
     QCOMPARE(clock->color(), bar.rig.settings.settings().dateTimeColor);
+    // A seven-segment clock face turns "M" into "n"; the marker then comes in the system font,
+    // its capitals as tall as the half-size digits.
+    const QFont markerFont = clock->markerFont(clock->fontPixelSize());
+    if (clockFontFamily().startsWith(QLatin1String("DSEG"))) {
+        QCOMPARE(markerFont.family(),
+                 QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+        QVERIFY(markerFont.bold());
+        const QFont half = clockFont(clock->fontPixelSize() / 2);
+        const qreal digitHeight
+            = QFontMetricsF(half).tightBoundingRect(QStringLiteral("0123456789")).height();
+        QVERIFY(qAbs(QFontMetricsF(markerFont).capHeight() - digitHeight) <= 1.5);
+    } else if (clockFontFamily().startsWith(QLatin1String("Digital-7"))) {
+        QCOMPARE(markerFont.family(), clockFontFamily());
+    }
+    QVERIFY(QFontMetricsF(markerFont).inFont(QLatin1Char('M')));
 
     bar.rig.wait(3 * 3600);
     QCOMPARE(clock->text(), QStringLiteral("12:05:07"));
