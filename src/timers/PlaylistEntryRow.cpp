@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <cmath>
 
 namespace {
 
@@ -29,6 +30,25 @@ QColor secondaryColor(const QWidget *widget)
     return c;
 }
 
+constexpr int currentBadgePaddingX = 5;
+const QString currentBadgeText = QStringLiteral("CURRENT");
+
+QFont currentBadgeFont(const QFont &base)
+{
+    QFont f = base;
+    f.setPixelSize(9);
+    f.setBold(true);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    return f;
+}
+
+// The badge's width for its word, so no letter is cut off whatever the system font.
+int currentBadgeWidth(const QFont &base)
+{
+    const qreal text = QFontMetricsF(currentBadgeFont(base)).horizontalAdvance(currentBadgeText);
+    return int(std::ceil(text)) + 2 * currentBadgePaddingX + 2;
+}
+
 } // namespace
 
 PlaylistEntryRow::PlaylistEntryRow(const PlaylistEntry &entry, Clock now, QWidget *parent)
@@ -41,7 +61,7 @@ PlaylistEntryRow::PlaylistEntryRow(const PlaylistEntry &entry, Clock now, QWidge
     m_badge = new QLabel(this);
     m_badge->setTextFormat(Qt::PlainText);
     auto *badgeBox = new QWidget(this);
-    badgeBox->setFixedWidth(62);
+    badgeBox->setFixedWidth(qMax(62, currentBadgeWidth(font())));
     badgeBox->setCursor(Qt::OpenHandCursor); // the row is dragged from here
     auto *badgeLayout = new QHBoxLayout(badgeBox);
     badgeLayout->setContentsMargins(0, 0, 0, 0);
@@ -121,17 +141,19 @@ void PlaylistEntryRow::setPlace(int position, bool isCurrent, bool canMoveUp, bo
     m_position = position;
     m_isCurrent = isCurrent;
     if (isCurrent) {
-        m_badge->setText(QStringLiteral("CURRENT"));
-        QFont f = font(); // the badge may hold the digits' font from showing a number
-        f.setPixelSize(9);
-        f.setBold(true);
-        f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
-        m_badge->setFont(f);
+        m_badge->setText(currentBadgeText);
+        // The badge may hold the digits' font from showing a number.
+        m_badge->setFont(currentBadgeFont(font()));
+        m_badge->setMinimumWidth(currentBadgeWidth(font()));
+        m_badge->setAlignment(Qt::AlignCenter);
         m_badge->setStyleSheet(QStringLiteral("QLabel { background: rgb(255, 149, 0); color: "
                                               "rgba(0, 0, 0, 217); border-radius: 4px; padding: "
-                                              "3px 5px; }"));
+                                              "3px %1px; }")
+                                   .arg(currentBadgePaddingX));
     } else {
         m_badge->setText(QString::number(position));
+        m_badge->setMinimumWidth(0);
+        m_badge->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         f.setPixelSize(12);
         m_badge->setFont(f);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -299,6 +300,12 @@ void TestPlaylistEditorView::rowActions()
     QCOMPARE(badge->font().family(), sheet.editor->font().family());
     QCOMPARE(badge->font().pixelSize(), 9);
     QVERIFY(badge->font().bold());
+    // The whole word shows: the badge is as wide as its text and padding, inside its column.
+    badge->parentWidget()->layout()->activate();
+    const int textWidth = QFontMetrics(badge->font()).horizontalAdvance(badge->text());
+    QVERIFY2(badge->width() >= textWidth + 10,
+             qPrintable(QStringLiteral("%1 < %2 + 10").arg(badge->width()).arg(textWidth)));
+    QVERIFY(badge->parentWidget()->rect().contains(badge->geometry()));
 
     // Deleting the current entry makes the one that moved into its place current.
     sheet.action(sheet.editor->rows().at(0), QStringLiteral("Delete"))->trigger();
