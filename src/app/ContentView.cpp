@@ -4,7 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/CommandRouting.h"
 #include "app/ContentViewLifecycleModifiers.h"
-#include "app/DesktopPanels.h"
+#include "platform/DesktopPanels.h"
 #include "app/DocumentAlerts.h"
 #include "app/MainWindowCloseInterceptor.h"
 #include "app/MainWindowLayout.h"

@@ -1,7 +1,7 @@
 #include "app/HelpMenuCommands.h"
 
 #include "app/AppCommandNames.h"
-#include "app/DesktopPanels.h"
+#include "platform/DesktopPanels.h"
 #include "app/MenuItems.h"
 
 #include <QAction>

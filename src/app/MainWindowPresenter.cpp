@@ -1,6 +1,6 @@
 #include "app/MainWindowPresenter.h"
 
-#include "app/DesktopPanels.h"
+#include "platform/DesktopPanels.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>

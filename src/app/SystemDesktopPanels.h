@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DesktopPanels.h"
+#include "platform/DesktopPanels.h"
 
 // QFileDialog for the panels, QDesktopServices for the file and web browsers.
 class SystemDesktopPanels : public DesktopPanels

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DesktopPanels.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,25 +35,9 @@ public:
         QList<Button> buttons;
     };
 
-    // File-type filters in QFileDialog's form ("Cue Stack (*.cuestack)"), first one selected.
-    // The open panel chooses one existing file; folders are neither chosen nor created. It is a
-    // panel of its own, not a sheet on the main window.
-    struct OpenPanel
-    {
-        QStringList nameFilters;
-        QString startFolder; // empty: the dialog's own choice
-    };
-
-    // A sheet on the main window; creating folders is allowed and the extension is shown.
-    struct SavePanel
-    {
-        QString title;
-        QString message;
-        QString proposedName;
-        QStringList nameFilters;
-        QString defaultSuffix; // added when the chosen name has no extension
-        QString startFolder; // empty: the dialog's own choice
-    };
+    // The panel requests are the desktop layer's own.
+    using OpenPanel = ::OpenPanel;
+    using SavePanel = ::SavePanel;
 
     virtual ~DocumentPresenter() = default;
 

@@ -11,6 +11,11 @@ QString applicationSupportDirectory()
            + QStringLiteral("/Brevant");
 }
 
+QString showViewDirectory()
+{
+    return applicationSupportDirectory() + QStringLiteral("/Show View");
+}
+
 QString configDirectory()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)

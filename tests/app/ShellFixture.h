@@ -1,9 +1,9 @@
 #pragma once
 
+#include "FakeDesktopPanels.h"
 #include "app/AppVersion.h"
 #include "app/BrevantApp.h"
 #include "app/ContentView.h"
-#include "app/DesktopPanels.h"
 #include "model/CueStack.h"
 #include "model/DataSyncManager.h"
 #include "platform/UserDefaults.h"
@@ -16,33 +16,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
-
-// Panels that record what was asked and answer what the test set.
-class FakeDesktopPanels : public DesktopPanels
-{
-public:
-    std::optional<QString> chooseFileToOpen(QWidget *,
-                                            const DocumentPresenter::OpenPanel &) override
-    {
-        ++openPanels;
-        return openAnswer;
-    }
-    std::optional<QString> chooseSaveLocation(QWidget *,
-                                              const DocumentPresenter::SavePanel &panel) override
-    {
-        savePanels.append(panel.message);
-        return saveAnswer;
-    }
-    void openFolder(const QString &folder) override { openedFolders.append(folder); }
-    void openWebPage(const QUrl &url) override { webPages.append(url); }
-
-    int openPanels = 0;
-    QStringList savePanels;
-    QStringList openedFolders;
-    QList<QUrl> webPages;
-    std::optional<QString> openAnswer;
-    std::optional<QString> saveAnswer;
-};
 
 // The offscreen platform does not always move activation to a newly shown window.
 inline void activate(QWidget *window)

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/DesktopPanels.h"
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+// Panels that record what was asked and answer what the test set.
+class FakeDesktopPanels : public DesktopPanels
+{
+public:
+    std::optional<QString> chooseFileToOpen(QWidget *, const OpenPanel &) override
+    {
+        ++openPanels;
+        return openAnswer;
+    }
+    std::optional<QString> chooseSaveLocation(QWidget *, const SavePanel &panel) override
+    {
+        savePanels.append(panel.message);
+        return saveAnswer;
+    }
+    void openFolder(const QString &folder) override { openedFolders.append(folder); }
+    void openWebPage(const QUrl &url) override { webPages.append(url); }
+
+    int openPanels = 0;
+    QStringList savePanels;
+    QStringList openedFolders;
+    QList<QUrl> webPages;
+    std::optional<QString> openAnswer;
+    std::optional<QString> saveAnswer;
+};
