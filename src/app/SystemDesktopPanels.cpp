@@ -17,8 +17,8 @@ QString startFolderOr(const QString &folder)
 }
 } // namespace
 
-std::optional<QString>
-SystemDesktopPanels::chooseFileToOpen(QWidget *window, const DocumentPresenter::OpenPanel &panel)
+std::optional<QString> SystemDesktopPanels::chooseFileToOpen(QWidget *window,
+                                                             const OpenPanel &panel)
 {
     QFileDialog dialog(window);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -30,8 +30,8 @@ SystemDesktopPanels::chooseFileToOpen(QWidget *window, const DocumentPresenter::
     return dialog.selectedFiles().constFirst();
 }
 
-std::optional<QString>
-SystemDesktopPanels::chooseSaveLocation(QWidget *window, const DocumentPresenter::SavePanel &panel)
+std::optional<QString> SystemDesktopPanels::chooseSaveLocation(QWidget *window,
+                                                               const SavePanel &panel)
 {
     QFileDialog dialog(window, panel.title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

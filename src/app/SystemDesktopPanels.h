@@ -6,10 +6,8 @@
 class SystemDesktopPanels : public DesktopPanels
 {
 public:
-    std::optional<QString> chooseFileToOpen(QWidget *window,
-                                            const DocumentPresenter::OpenPanel &panel) override;
-    std::optional<QString> chooseSaveLocation(QWidget *window,
-                                              const DocumentPresenter::SavePanel &panel) override;
+    std::optional<QString> chooseFileToOpen(QWidget *window, const OpenPanel &panel) override;
+    std::optional<QString> chooseSaveLocation(QWidget *window, const SavePanel &panel) override;
     void openFolder(const QString &folder) override;
     void openWebPage(const QUrl &url) override;
 };
