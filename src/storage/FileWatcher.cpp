@@ -198,6 +198,9 @@ private:
         if (m_shared->isRecentSelfWrite && m_shared->isRecentSelfWrite())
             return;
         if (reason == FileWatcher::Reason::rename || reason == FileWatcher::Reason::delete_) {
+            // An unlink can reach us in two reads (the link-count change, then the removal):
+            // the removal supersedes a write still waiting out its debounce.
+            m_debounce.stop();
             m_hooks.removal(m_generation, reason, m_path);
             return;
         }
