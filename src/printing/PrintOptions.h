@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class UserDefaults;
+
 // What goes on a printed cue sheet besides the cues, and at what text size.
 struct PrintOptions
 {
@@ -21,6 +23,11 @@ struct PrintOptions
     bool newPagePerStack = true;
     QString documentName;
     QDateTime printedAt = QDateTime::currentDateTime();
+
+    // The last printed choices from the store over the screen's highlight rules, printed now.
+    static PrintOptions loadSaved(const UserDefaults &defaults,
+                                  const QList<HighlightColorSetting> &screenRules,
+                                  const QString &documentName);
 
     bool operator==(const PrintOptions &other) const;
 };
