@@ -36,11 +36,12 @@ PrintColumnChooser::PrintColumnChooser(const CueStack &stack, QWidget *parent)
     heading->setFont(bold);
     layout->addWidget(heading);
     for (const Column &column : stack.columns) {
-        auto *box
-            = new QCheckBox(column.name.isEmpty()
-                                ? QStringLiteral("Untitled")
-                                : QString(column.name).replace(QLatin1Char('\n'), QLatin1Char(' ')),
-                            this);
+        auto *box = new QCheckBox(column.name.isEmpty()
+                                      ? QStringLiteral("Untitled")
+                                      : QString(column.name)
+                                            .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                                            .replace(QLatin1Char('&'), QStringLiteral("&&")),
+                                  this);
         const QUuid id = column.id;
         connect(box, &QCheckBox::toggled, this,
                 [this, id](bool on) { emit columnSwitched(id, on); });

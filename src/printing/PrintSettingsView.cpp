@@ -36,6 +36,12 @@ QString oneLine(QString text)
     return text;
 }
 
+// Buttons read "&" as a mnemonic mark; a stack or column name shows as typed.
+QString buttonText(const QString &text)
+{
+    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 QFont captionFont(const QWidget *widget)
 {
     QFont font = widget->font();
@@ -68,7 +74,12 @@ QFrame *divider(QFrame::Shape shape, QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFrameShape(shape);
-    line->setFrameShadow(QFrame::Sunken);
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Mid);
+    if (shape == QFrame::HLine)
+        line->setFixedHeight(1);
+    else
+        line->setFixedWidth(1);
     return line;
 }
 
@@ -171,7 +182,7 @@ void PrintSettingsView::buildForm(QWidget *form)
     auto *scroll = new QScrollArea(form);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFrameShape(QFrame::StyledPanel);
+    scroll->setFrameShape(QFrame::NoFrame);
     m_stackList = new QWidget(scroll);
     auto *list = new QVBoxLayout(m_stackList);
     list->setContentsMargins(8, 0, 8, 0);
@@ -184,7 +195,7 @@ void PrintSettingsView::buildForm(QWidget *form)
         rowLayout->setContentsMargins(0, 5, 0, 5);
         rowLayout->setSpacing(8);
         StackRow widgets;
-        widgets.box = new QCheckBox(oneLine(stack.name), row);
+        widgets.box = new QCheckBox(buttonText(oneLine(stack.name)), row);
         widgets.box->setToolTip(oneLine(stack.name));
         const QUuid id = stack.id;
         connect(widgets.box, &QCheckBox::toggled, this, [this, id](bool on) {

@@ -85,13 +85,15 @@ void TestPrintSettingsView::opensOnTheSelectedStack()
 {
     const QList<CueStack> stacks {stackOf(QStringLiteral("One"), 1),
                                   stackOf(QStringLiteral("Two\nLines"), 0),
-                                  stackOf(QStringLiteral("Three"), 2)};
+                                  stackOf(QStringLiteral("Close & Out"), 2)};
     {
         Sheet s;
         s.open(stacks, stacks.at(1).id);
         QCOMPARE(s.view->configuration().stackIDs, QSet<QUuid> {stacks.at(1).id});
         QVERIFY(!s.view->stackBox(0)->isChecked() && s.view->stackBox(1)->isChecked());
         QCOMPARE(s.view->stackBox(1)->text(), QStringLiteral("Two Lines"));
+        // An ampersand shows as typed, not as a mnemonic mark.
+        QCOMPARE(s.view->stackBox(2)->text(), QStringLiteral("Close && Out"));
         QCOMPARE(s.view->cueCountLabel(0)->text(), QStringLiteral("1 cue"));
         QCOMPARE(s.view->cueCountLabel(2)->text(), QStringLiteral("2 cues"));
         QVERIFY(s.view->printButton()->isEnabled());
