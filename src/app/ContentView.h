@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PrintJob.h"
+#include "printing/PrintJob.h"
 #include "editing/CueEdit.h"
 #include "model/CueStack.h"
 #include "model/HighlightColorSetting.h"

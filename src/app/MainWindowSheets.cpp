@@ -3,8 +3,13 @@
 #include "app/ContentView.h"
 #include "app/MainWindowLayout.h"
 #include "app/TimerServerBox.h"
+#include "document/DocumentController.h"
 #include "editing/FindReplaceView.h"
 #include "model/DataSyncManager.h"
+#include "model/SettingsManager.h"
+#include "printing/CuePrintJob.h"
+#include "printing/PrintSettingsView.h"
+#include "printing/SystemPrintDialogRunner.h"
 #include "stacks/CueRowList.h"
 #include "stacks/CueStackDetailView.h"
 #include "timers/PlaylistEditorView.h"
@@ -13,12 +18,17 @@
 #include <QTimer>
 
 MainWindowSheets::MainWindowSheets(ContentView &contentView, UserDefaults &defaults)
-    : QObject(&contentView), m_contentView(contentView), m_defaults(defaults)
+    : QObject(&contentView),
+      m_contentView(contentView),
+      m_defaults(defaults),
+      m_printRunner(&SystemPrintDialogRunner::shared())
 {
     connect(&contentView, &ContentView::showPlaylistEditorChanged, this,
             &MainWindowSheets::followPlaylistEditorFlag);
     connect(&contentView, &ContentView::showFindReplaceChanged, this,
             &MainWindowSheets::followFindReplaceFlag);
+    connect(&contentView, &ContentView::showPrintSheetChanged, this,
+            &MainWindowSheets::followPrintSheetFlag);
     ContentView *content = &contentView;
     const auto refocusAfter
         = [this, content](void (ContentView::*changed)(), bool (ContentView::*shown)() const) {
@@ -34,12 +44,14 @@ MainWindowSheets::MainWindowSheets(ContentView &contentView, UserDefaults &defau
     // A flag raised before the window was shown presents its sheet now.
     followPlaylistEditorFlag();
     followFindReplaceFlag();
+    followPrintSheetFlag();
 }
 
 MainWindowSheets::~MainWindowSheets()
 {
     delete m_playlistEditor.data();
     delete m_findReplace.data();
+    delete m_printSheet.data();
 }
 
 PlaylistEditorView *MainWindowSheets::playlistEditor() const
@@ -50,6 +62,11 @@ PlaylistEditorView *MainWindowSheets::playlistEditor() const
 FindReplaceView *MainWindowSheets::findReplaceSheet() const
 {
     return m_findReplace.data();
+}
+
+PrintSettingsView *MainWindowSheets::printSheet() const
+{
+    return m_printSheet.data();
 }
 
 void MainWindowSheets::followPlaylistEditorFlag()
@@ -98,6 +115,51 @@ void MainWindowSheets::followFindReplaceFlag()
         m_defaults, m_contentView.window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_findReplace = sheet;
+    sheet->open();
+}
+
+void MainWindowSheets::followPrintSheetFlag()
+{
+    if (!m_contentView.showPrintSheet()) {
+        if (PrintSettingsView *sheet = m_printSheet.data()) {
+            m_printSheet.clear();
+            sheet->reject();
+        }
+        return;
+    }
+    if (m_printSheet)
+        return;
+    const DataSyncManager &hub = m_contentView.dataSyncManager();
+    const QList<CueStack> stacks = hub.cueStacks();
+    const int selected = hub.selectedCueStackIndex();
+    std::optional<QUuid> initial;
+    if (selected >= 0 && selected < stacks.size())
+        initial = stacks.at(selected).id;
+    ContentView *content = &m_contentView;
+    PrintDialogRunner *runner = m_printRunner;
+    // The job is made from the document's stacks as they are when it runs.
+    auto onPrint = [content, runner](const PrintConfiguration &configuration) {
+        QWidget *window = content->window();
+        content->runPrintJob([configuration, runner, window](const QList<CueStack> &current) {
+            return makeCuePrintOperation(configuration, current, *runner, window);
+        });
+    };
+    auto *sheet = new PrintSettingsView(
+        stacks, initial,
+        m_contentView.document() ? m_contentView.document()->displayFileName() : QString(),
+        m_contentView.settingsManager().settings().highlightColors, onPrint,
+        [this]() {
+            m_printSheet.clear();
+            m_contentView.setShowPrintSheet(false);
+        },
+        m_defaults, *runner, m_contentView.window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::finished, this, [this, sheet]() {
+        if (m_printSheet == sheet)
+            m_printSheet.clear();
+        m_contentView.setShowPrintSheet(false);
+    });
+    m_printSheet = sheet;
     sheet->open();
 }
 

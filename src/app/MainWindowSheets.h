@@ -6,12 +6,14 @@
 class ContentView;
 class FindReplaceView;
 class PlaylistEditorView;
+class PrintDialogRunner;
+class PrintSettingsView;
 class UserDefaults;
 
-// The main window's countdown playlist editor and find and replace sheets, each presented
-// window-modal while its flag on the window is set. Each presentation gets a fresh sheet that
-// deletes itself when it closes; closing lowers the flag, and lowering the flag closes the sheet.
-// When any sheet of the window closes, the keys go back to the window's cue table.
+// The main window's countdown playlist editor, find and replace and print settings sheets, each
+// presented window-modal while its flag on the window is set. Each presentation gets a fresh sheet
+// that deletes itself when it closes; closing lowers the flag, and lowering the flag closes the
+// sheet. When any sheet of the window closes, the keys go back to the window's cue table.
 class MainWindowSheets : public QObject
 {
     Q_OBJECT
@@ -22,10 +24,15 @@ public:
     // The sheets while they are shown.
     PlaylistEditorView *playlistEditor() const;
     FindReplaceView *findReplaceSheet() const;
+    PrintSettingsView *printSheet() const;
+
+    // The print dialog and page setup of the print sheet and its job; tests replace them.
+    void setPrintDialogRunner(PrintDialogRunner &runner) { m_printRunner = &runner; }
 
 private:
     void followPlaylistEditorFlag();
     void followFindReplaceFlag();
+    void followPrintSheetFlag();
     // Once a sheet's flag is lowered, the window and its cue table take the keys again.
     void refocusWhenLowered(bool shown);
     void refocus();
@@ -34,4 +41,6 @@ private:
     UserDefaults &m_defaults;
     QPointer<PlaylistEditorView> m_playlistEditor;
     QPointer<FindReplaceView> m_findReplace;
+    QPointer<PrintSettingsView> m_printSheet;
+    PrintDialogRunner *m_printRunner;
 };

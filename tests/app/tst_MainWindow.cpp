@@ -11,6 +11,8 @@
 #include "editing/CueEditorController.h"
 #include "editing/FindReplaceView.h"
 #include "platform/NotificationCenter.h"
+#include "printing/PrintDialogRunner.h"
+#include "printing/PrintSettingsView.h"
 #include "stacks/CueRowList.h"
 #include "stacks/CueStackDetailView.h"
 #include "storage/BackupManager.h"
@@ -21,7 +23,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPrinter>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -588,6 +592,51 @@ private Q_SLOTS:
         f.show();
         NotificationCenter::defaultCenter().post(AppCommandNames::triggerPrint);
         QVERIFY(f.content().showPrintSheet());
+    }
+
+    // The sheet opens on the selected stack, lowers the flag however it closes, and its Print
+    // runs the job through the print dialog on the next turn.
+    void printSheetPresentsAndPrints()
+    {
+        struct PdfRunner : PrintDialogRunner
+        {
+            QString path;
+            int dialogs = 0;
+            bool runPrintDialog(QPrinter &printer, int, QWidget *) override
+            {
+                ++dialogs;
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(path);
+                return true;
+            }
+            bool runPageSetup(QPrinter &, QWidget *) override { return false; }
+            std::optional<QColor> chooseColor(const QColor &, QWidget *) override { return {}; }
+        };
+        ShellFixture f;
+        f.loadStack(2);
+        f.show();
+        QTemporaryDir dir;
+        PdfRunner runner;
+        runner.path = dir.filePath(QStringLiteral("printed.pdf"));
+        f.content().sheets()->setPrintDialogRunner(runner);
+        NotificationCenter::defaultCenter().post(AppCommandNames::triggerPrint);
+        QPointer<PrintSettingsView> sheet = f.content().sheets()->printSheet();
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->isVisible());
+        const CueStack selected = f.hub().cueStacks().at(f.hub().selectedCueStackIndex());
+        QCOMPARE(sheet->configuration().stackIDs, QSet<QUuid> {selected.id});
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QVERIFY(!f.content().showPrintSheet());
+        QTRY_VERIFY(!sheet);
+
+        NotificationCenter::defaultCenter().post(AppCommandNames::triggerPrint);
+        sheet = f.content().sheets()->printSheet();
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->isVisible());
+        QTest::keyClick(sheet, Qt::Key_Return);
+        QVERIFY(!f.content().showPrintSheet());
+        QTRY_COMPARE(runner.dialogs, 1);
+        QTRY_VERIFY(QFileInfo(runner.path).size() > 0);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "editing/CueEditorController.h"
 #include "model/SettingsManager.h"
 #include "platform/NotificationCenter.h"
+#include "printing/PrintJob.h"
 #include "stacks/CueStackDetailView.h"
 #include "stacks/CueStackListView.h"
 #include "stacks/DemoJumpBar.h"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/HighlightColorSetting.h"
+
+#include <QFrame>
+#include <QList>
+
+class QToolButton;
+
+// The popover of the colours used on paper: one colour well per highlight rule and "Use Screen
+// Colors". The screen's rules are never changed here.
+class PaperColorsPopover : public QFrame
+{
+    Q_OBJECT
+public:
+    PaperColorsPopover(const QList<HighlightColorSetting> &rules, QWidget *parent);
+
+    void setRules(const QList<HighlightColorSetting> &rules);
+    QToolButton *colorWell(int index) const { return m_wells.value(index); }
+    void popUp(QWidget *anchor);
+
+Q_SIGNALS:
+    // The sheet runs the colour panel: the popover may close while the panel is up.
+    void colorWellClicked(int index);
+    void useScreenColorsRequested();
+    void closed();
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QList<HighlightColorSetting> m_rules;
+    QList<QToolButton *> m_wells;
+};

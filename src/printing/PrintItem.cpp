@@ -1,0 +1,38 @@
+#include "printing/PrintItem.h"
+
+PrintItem PrintItem::title(int stack, bool continued, double y)
+{
+    PrintItem item;
+    item.kind = Kind::title;
+    item.stack = stack;
+    item.continued = continued;
+    item.y = y;
+    return item;
+}
+
+PrintItem PrintItem::columnHeader(int stack, double y)
+{
+    PrintItem item;
+    item.kind = Kind::columnHeader;
+    item.stack = stack;
+    item.y = y;
+    return item;
+}
+
+PrintItem PrintItem::row(int stack, int cue, double y, double height)
+{
+    PrintItem item;
+    item.kind = Kind::row;
+    item.stack = stack;
+    item.cue = cue;
+    item.y = y;
+    item.height = height;
+    return item;
+}
+
+bool PrintItem::operator==(const PrintItem &other) const
+{
+    // The makers leave the fields a case does not use at their defaults.
+    return kind == other.kind && stack == other.stack && cue == other.cue
+        && continued == other.continued && y == other.y && height == other.height;
+}

@@ -1,0 +1,280 @@
+#include "printing/PrintLayoutComputation.h"
+
+#include "printing/PrintFontMeasurer.h"
+#include "stacks/JumpGroups.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double minimumAvailableWidth = 40;
+constexpr double minimumPageBody = 40;
+constexpr double headerWordCap = 22;
+constexpr double minimumWidthShare = 0.18;
+constexpr double descriptionShare = 0.4;
+constexpr double squeezeThreshold = 0.75;
+constexpr double descriptionFloor = 0.25;
+constexpr double titleGap = 8;
+constexpr double continuedTitleGap = 6;
+constexpr double bandGap = 10;
+
+// Words repeat across a stack's cues; each distinct one is measured once.
+class WordWidths
+{
+public:
+    WordWidths(const PrintTextMeasurer &measurer, double fontSize)
+        : m_measurer(measurer), m_fontSize(fontSize)
+    { }
+
+    double width(const QString &word)
+    {
+        auto found = m_widths.constFind(word);
+        if (found != m_widths.constEnd())
+            return *found;
+        const double width = std::ceil(m_measurer.textWidth(PrintFont::cue, m_fontSize, word));
+        m_widths.insert(word, width);
+        return width;
+    }
+
+private:
+    const PrintTextMeasurer &m_measurer;
+    double m_fontSize;
+    QHash<QString, double> m_widths;
+};
+
+double lineOf(const PrintTextMeasurer &measurer, PrintFont font, double fontSize)
+{
+    return std::ceil(measurer.lineHeight(font, fontSize));
+}
+
+} // namespace
+
+PrintRowMetrics printRowMetrics(const PrintTextMeasurer &measurer, double fontSize)
+{
+    const double line = lineOf(measurer, PrintFont::columnTitle, fontSize);
+    return {2 * printRowInset(fontSize) + line + 2, line};
+}
+
+double measurePrintHeaderText(const PrintTextMeasurer &measurer, const QString &text,
+                              double fontSize)
+{
+    return std::ceil(measurer.textWidth(PrintFont::columnTitle, fontSize, text)) + 1;
+}
+
+PrintColumnWidths printColumnWidths(const PrintTextMeasurer &measurer, const QStringList &columns,
+                                    const QList<Cue> &cues, bool showsTimer, int descriptionColumn,
+                                    double fontSize, double cellInset, double available)
+{
+    PrintColumnWidths result;
+    if (showsTimer) {
+        double largest = 0;
+        for (const Cue &cue : cues) {
+            largest = std::max(
+                largest, std::ceil(measurer.textWidth(PrintFont::timer, fontSize, cue.timerValue)));
+        }
+        result.timerWidth
+            = std::max(measurePrintHeaderText(measurer, QStringLiteral("TIMER"), fontSize), largest)
+            + 2 * cellInset;
+    }
+    const int count = int(columns.size());
+    if (count == 0)
+        return result;
+
+    const double avail = std::max(available - result.timerWidth, minimumAvailableWidth);
+    WordWidths words(measurer, fontSize);
+    QList<double> natural(count), minimum(count);
+    for (int i = 0; i < count; ++i) {
+        const double header = measurePrintHeaderText(measurer, columns.at(i).toUpper(), fontSize);
+        double nat = header;
+        double min = std::min(header, headerWordCap);
+        for (const Cue &cue : cues) {
+            if (i >= cue.values.size())
+                continue;
+            const QString &value = cue.values.at(i);
+            if (value.isEmpty())
+                continue;
+            nat = std::max(nat, std::ceil(measurer.textWidth(PrintFont::cue, fontSize, value)));
+            const QStringList pieces = splitOnWhitespace(value);
+            for (const QString &word : pieces)
+                min = std::max(min, words.width(word));
+        }
+        nat += 2 * cellInset + 2;
+        min = std::min(min + 2 * cellInset + 2, minimumWidthShare * avail);
+        natural[i] = std::max(nat, min);
+        minimum[i] = min;
+    }
+
+    const int d = std::clamp(descriptionColumn, 0, count - 1);
+    double naturalTotal = 0, minimumTotal = 0;
+    for (int i = 0; i < count; ++i) {
+        naturalTotal += natural.at(i);
+        minimumTotal += minimum.at(i);
+    }
+
+    QList<double> widths(count);
+    if (avail >= naturalTotal) {
+        widths = natural;
+        widths[d] += avail - naturalTotal;
+    } else if (avail >= minimumTotal) {
+        const double reserve
+            = std::max(minimum.at(d), std::min(descriptionShare * avail, natural.at(d)));
+        const double rest = avail - reserve;
+        double otherNatural = 0, otherMinimum = 0;
+        for (int i = 0; i < count; ++i) {
+            if (i == d)
+                continue;
+            otherNatural += natural.at(i);
+            otherMinimum += minimum.at(i);
+        }
+        if (count == 1) {
+            widths[d] = avail;
+        } else if (rest >= otherNatural) {
+            for (int i = 0; i < count; ++i)
+                widths[i] = natural.at(i);
+            widths[d] = avail - otherNatural;
+        } else if (rest >= otherMinimum) {
+            const double spread = std::max(otherNatural - otherMinimum, 1.0);
+            for (int i = 0; i < count; ++i) {
+                widths[i] = minimum.at(i)
+                    + (natural.at(i) - minimum.at(i)) * (rest - otherMinimum) / spread;
+            }
+            widths[d] = reserve;
+        } else if (otherMinimum <= squeezeThreshold * avail) {
+            for (int i = 0; i < count; ++i)
+                widths[i] = minimum.at(i);
+            widths[d] = avail - otherMinimum;
+        } else {
+            widths[d] = std::max(minimum.at(d), descriptionFloor * avail);
+            const double remaining = std::max(avail - widths.at(d), 0.0);
+            for (int i = 0; i < count; ++i) {
+                if (i == d)
+                    continue;
+                widths[i] = otherMinimum > 1 ? minimum.at(i) * remaining / otherMinimum
+                                             : minimum.at(i) * remaining;
+            }
+        }
+    } else {
+        for (int i = 0; i < count; ++i)
+            widths[i] = minimum.at(i) * avail / minimumTotal;
+    }
+    for (double &width : widths)
+        width = std::floor(2 * width) / 2;
+    result.widths = widths;
+    return result;
+}
+
+QList<double> printRowHeights(const PrintTextMeasurer &measurer, const PrintStack &stack,
+                              const QList<double> &widths, double fontSize)
+{
+    const double pad2 = 2 * printRowInset(fontSize);
+    const double emptyLine = std::ceil(measurer.lineHeight(PrintFont::cue, fontSize)
+                                       + measurer.leading(PrintFont::cue, fontSize));
+    QList<double> heights;
+    heights.reserve(stack.cues.size());
+    for (const Cue &cue : stack.cues) {
+        double tallest = 0;
+        for (int i = 0; i < widths.size(); ++i) {
+            const QString text = cue.values.value(i);
+            const double h = text.isEmpty()
+                ? emptyLine
+                : std::ceil(measurer.wrappedTextHeight(PrintFont::cue, fontSize, text,
+                                                       std::max(widths.at(i) - 12, 1.0)));
+            tallest = std::max(tallest, h);
+        }
+        heights.append(std::ceil(tallest + pad2));
+    }
+    return heights;
+}
+
+QList<PrintPage> paginatePrintRows(const PrintTextMeasurer &measurer,
+                                   const QList<PrintStack> &stacks,
+                                   const QList<QList<double>> &rowHeights,
+                                   const PrintOptions &options, double fontSize, double paperHeight,
+                                   double topMargin, double bottomMargin)
+{
+    const double smallLine = lineOf(measurer, PrintFont::band, fontSize);
+    const double headBand = options.showDocumentInfo ? smallLine + bandGap : 0;
+    const double footBand = options.showPageNumbers ? smallLine + bandGap : 0;
+    const double body
+        = std::max(paperHeight - topMargin - bottomMargin - headBand - footBand, minimumPageBody);
+    const double limit = headBand + body;
+    const double header
+        = options.showColumnHeaders ? printRowMetrics(measurer, fontSize).headerRowHeight : 0;
+    const double titleBlock = lineOf(measurer, PrintFont::stackTitle, fontSize) + titleGap;
+    const double continuedBlock
+        = lineOf(measurer, PrintFont::repeatedTitle, fontSize) + continuedTitleGap;
+
+    QList<PrintPage> pages(1);
+    if (stacks.isEmpty())
+        return pages;
+    double y = headBand;
+    for (int s = 0; s < stacks.size(); ++s) {
+        const QList<double> heights = rowHeights.value(s);
+        const int cueCount = std::min(int(stacks.at(s).cues.size()), int(heights.size()));
+        const double firstRow = cueCount > 0 ? heights.at(0) : 0;
+        if (!pages.last().items.isEmpty()) {
+            if (options.newPagePerStack
+                || y + titleBlock + header + std::min(body - titleBlock - header, firstRow)
+                    > limit) {
+                pages.append(PrintPage());
+                y = headBand;
+            } else {
+                y += 1.6 * fontSize;
+            }
+        }
+        pages.last().items.append(PrintItem::title(s, false, y));
+        y += titleBlock;
+        if (header > 0) {
+            pages.last().items.append(PrintItem::columnHeader(s, y));
+            y += header;
+        }
+        for (int k = 0; k < cueCount; ++k) {
+            const double h = heights.at(k);
+            if (y + h > limit) {
+                pages.append(PrintPage());
+                pages.last().items.append(PrintItem::title(s, true, headBand));
+                y = headBand + continuedBlock;
+                if (header > 0) {
+                    pages.last().items.append(PrintItem::columnHeader(s, y));
+                    y += header;
+                }
+            }
+            pages.last().items.append(PrintItem::row(s, k, y, h));
+            y += h;
+        }
+    }
+    if (pages.size() >= 2 && pages.last().items.isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+PrintLayout buildPrintLayout(const QList<PrintStack> &stacks, const PrintOptions &options,
+                             const PrintPageGeometry &geometry, const PrintTextMeasurer &measurer)
+{
+    PrintLayout layout;
+    layout.stacks = stacks;
+    layout.options = options;
+    layout.geometry = geometry;
+    const double contentWidth = geometry.contentWidth();
+    for (const PrintStack &stack : stacks) {
+        const PrintColumnWidths columns = printColumnWidths(
+            measurer, stack.columns, stack.cues, stack.showsTimer, stack.descriptionColumn,
+            options.fontSize, printCellInset, contentWidth);
+        layout.widths.append(columns.widths);
+        layout.timerWidths.append(columns.timerWidth);
+        layout.rowHeights.append(
+            printRowHeights(measurer, stack, columns.widths, options.fontSize));
+    }
+    layout.pages = paginatePrintRows(measurer, stacks, layout.rowHeights, options, options.fontSize,
+                                     geometry.paper.height(), geometry.margins.top(),
+                                     geometry.margins.bottom());
+    return layout;
+}
+
+PrintLayout buildPrintLayout(const QList<PrintStack> &stacks, const PrintOptions &options,
+                             const PrintPageGeometry &geometry)
+{
+    return buildPrintLayout(stacks, options, geometry, PrintFontMeasurer::standard());
+}
