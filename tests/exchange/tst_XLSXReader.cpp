@@ -46,7 +46,7 @@ Result<QList<Sheet>, ReadError> readFile(const QString &path)
     auto package = XLSXReader::openPackage(path);
     if (!package.ok())
         return Result<QList<Sheet>, ReadError>::failure(package.error());
-    return XLSXReader::readWorkbook(QFileInfo(path).fileName(), package.value()->reader());
+    return XLSXReader::readWorkbook(QFileInfo(path).fileName(), *package.value());
 }
 
 QList<Sheet> readMembers(const QHash<QString, QByteArray> &members)
@@ -328,6 +328,13 @@ void TestXLSXReader::brokenPackages_data()
         << ReadError::Kind::sheetTooLarge
         << "The sheet “Big” of “Client CDD.xlsx” is larger than any spreadsheet can be (column "
            "1099511627776).";
+    QTest::newRow("sheet member is a bomb")
+        << QList<Member> {{"xl/workbook.xml", WorkbookFixture::workbook("<sheet name=\"Big\"/>")},
+                          {"xl/worksheets/sheet1.xml", QByteArray(64 * 1024 * 1024, ' ')}}
+        << ReadError::Kind::unreadableMember
+        << "“Client CDD.xlsx” isn't a readable Excel workbook. The member "
+           "“xl/worksheets/sheet1.xml” "
+           "expands far more than any real document does.";
     // Each corner is a real cell, yet the dense grid would hold 16384 cells in every row.
     QByteArray corners;
     for (int row = 1; row <= 300; ++row)
