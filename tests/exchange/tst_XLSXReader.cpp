@@ -188,6 +188,18 @@ void TestXLSXReader::members_data()
                       R"(<worksheet xmlns="http://purl.oclc.org/ooxml/spreadsheetml/main"><sheetData><row><c><v>1.50</v></c></row></sheetData></worksheet>)"}}
                                       << Rows {{"1.5"}};
 
+    // Nested entities that would expand to gigabytes stop the parse at Qt's expansion limit.
+    QByteArray entities = "<!ENTITY e0 \"lol\">";
+    for (int level = 1; level <= 9; ++level)
+        entities += "<!ENTITY e" + QByteArray::number(level) + " \""
+            + QByteArray("&e" + QByteArray::number(level - 1) + ";").repeated(10) + "\">";
+    auto laughs = oneSheet(
+        R"(<row r="1"><c t="s"><v>0</v></c><c t="inlineStr"><is><t>kept</t></is></c></row>)");
+    laughs.insert("xl/sharedStrings.xml",
+                  "<?xml version=\"1.0\"?><!DOCTYPE sst [" + entities
+                      + "]><sst><si><t>&e9;</t></si></sst>");
+    QTest::newRow("entity expansion") << laughs << Rows {{"", "kept"}};
+
     QTest::newRow("truncated XML keeps what came before") << oneSheet(
         R"(<row r="1"><c t="inlineStr"><is><t>kept</t></is></c></row><row r="2"><c t="inlineStr"><is><t>lo)")
                                                           << Rows {{"kept"}};
