@@ -10,7 +10,7 @@
 #include "app/MainWindowLayout.h"
 #include "app/MainWindowPresenter.h"
 #include "app/MainWindowSheets.h"
-#include "app/ShortcutKeys.h"
+#include "model/ShortcutKeys.h"
 #include "app/StackVersionRestore.h"
 #include "app/TimerServerBox.h"
 #include "document/DocumentController.h"

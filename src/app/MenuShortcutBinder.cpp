@@ -1,7 +1,7 @@
 #include "app/MenuShortcutBinder.h"
 
-#include "app/ShortcutKeys.h"
 #include "model/KeyboardShortcutsManager.h"
+#include "model/ShortcutKeys.h"
 
 #include <QAction>
 
