@@ -176,6 +176,7 @@ void HighlightSettingsPane::showRules()
                 });
         connect(row, &HighlightRuleRow::removeRequested, this, &HighlightSettingsPane::removeRule);
         m_rulesSection->insertRow(index++, row);
+        row->show();
         m_rows.append(row);
     }
 }

@@ -28,12 +28,14 @@ void KeyCapsButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 4, 4);
-    QColor fill = palette().color(isDown() ? QPalette::Mid : QPalette::Button);
-    painter.fillPath(shape, fill);
-    if (hasFocus()) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    }
+    shape.addRoundedRect(frame, 4, 4);
+    painter.fillPath(shape, palette().color(isDown() ? QPalette::Mid : QPalette::Base));
+    QColor edge
+        = hasFocus() ? palette().color(QPalette::Highlight) : palette().color(QPalette::WindowText);
+    if (!hasFocus())
+        edge.setAlphaF(0.2f);
+    painter.setPen(QPen(edge, 1));
+    painter.drawPath(shape);
 }

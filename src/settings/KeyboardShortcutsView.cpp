@@ -196,6 +196,7 @@ void KeyboardShortcutsView::rebuildSections()
     for (const auto &[category, members] : categories(shortcuts)) {
         auto *section = new CategorySection(category, members, m_content);
         m_sectionsLayout->insertWidget(index++, section);
+        section->show();
         m_sections.append(section);
         for (ShortcutRowView *shown : section->rows()) {
             const QString id = shown->shortcut().id;
