@@ -113,7 +113,10 @@ void SettingsView::followSelectedTab()
     // the first pane without storing it.
     m_tabs->setCurrentIndex(tab == Tab::streamDeck ? 0 : int(tab));
     m_followingDefaults = false;
-    m_tabs->setFixedWidth(tab == Tab::streamDeck ? streamDeckWidth : standardWidth);
+    const int width = tab == Tab::streamDeck ? streamDeckWidth : standardWidth;
+    m_tabs->setFixedWidth(width);
+    // The window is as wide as its tabs; only its height follows the user.
+    setFixedWidth(width);
 }
 
 void SettingsView::closeEvent(QCloseEvent *event)

@@ -109,8 +109,15 @@ private Q_SLOTS:
         SettingsView *view = openOn(f, QStringLiteral("shortcuts"));
         QVERIFY(view);
         const int cuesBefore = cueCount(f);
-        record(view, QStringLiteral("addCue"), Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
-        // The keys went to the recorder alone: no cue was added while recording.
+        ShortcutRowView *row = view->shortcutsPane()->row(QStringLiteral("addCue"));
+        QTest::mouseClick(row->capsButton(), Qt::LeftButton);
+        // While recording, the old keys reach neither the menu item nor the key monitor.
+        QTest::keyClick(view, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(f.window(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(cueCount(f), cuesBefore);
+        QTest::keyPress(view, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
+        QTest::keyPress(view, Qt::Key_Return);
+        QVERIFY(!row->isEditing());
         QCOMPARE(cueCount(f), cuesBefore);
 
         QAction *addCue = item(f.app->showMenuCommands()->cueMenu(), QStringLiteral("Add Cue"));
