@@ -79,6 +79,11 @@ KeyRecorderView::KeyRecorderView(const QString &initialKey, const QStringList &i
 
     m_save = symbolButton(QStringLiteral("checkmark"), QStringLiteral("Save Shortcut"), this);
     m_save->setObjectName(QStringLiteral("saveShortcutButton"));
+    // The prominent button: drawn in the accent colour.
+    QPalette prominent = m_save->palette();
+    prominent.setColor(QPalette::Button, prominent.color(QPalette::Highlight));
+    prominent.setColor(QPalette::ButtonText, prominent.color(QPalette::HighlightedText));
+    m_save->setPalette(prominent);
     layout->addWidget(m_save, 0, Qt::AlignVCenter);
     m_cancel = symbolButton(QStringLiteral("xmark"), QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancelShortcutButton"));

@@ -61,11 +61,14 @@ SettingsView::SettingsView(SettingsManager &settingsManager, UserDefaults &defau
     m_tabs->addTab(m_shortcuts, SymbolIcon::icon(QStringLiteral("keyboard")),
                    QStringLiteral("Shortcuts"));
 
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+    auto store = [this](int index) {
         if (m_followingDefaults || index < 0 || index >= int(Tab::streamDeck))
             return;
         setSelectedTab(Tab(index));
-    });
+    };
+    connect(m_tabs, &QTabWidget::currentChanged, this, store);
+    // A click on the tab already showing stores it too (it stands in for the Stream Deck tab).
+    connect(m_tabs, &QTabWidget::tabBarClicked, this, store);
     connect(&m_defaults, &UserDefaults::valueChanged, this, [this](const QString &key) {
         if (key == QLatin1String(selectedTabKey))
             followSelectedTab();

@@ -5,12 +5,15 @@
 #include "settings/ColorWell.h"
 #include "settings/GeneralSettingsPane.h"
 #include "settings/PointSizeSlider.h"
+#include "settings/SystemColorChooser.h"
 #include "stacks/CueRowState.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -202,6 +205,44 @@ private Q_SLOTS:
         others.countdownColor = before.countdownColor;
         QCOMPARE(others, before);
         QCOMPARE(f.storedSettings(), std::optional<Settings>(after));
+    }
+
+    void systemChooserAnswersFromTheColourDialog_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void systemChooserAnswersFromTheColourDialog()
+    {
+        QFETCH(bool, accept);
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        bool seen = false;
+        bool offeredAlpha = true;
+        QTimer::singleShot(0, &window, [&]() {
+            auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen = true;
+            offeredAlpha = dialog->testOption(QColorDialog::ShowAlphaChannel);
+            dialog->setCurrentColor(QColor(12, 34, 56));
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        SystemColorChooser chooser;
+        const std::optional<QColor> chosen
+            = chooser.chooseColor(&window, QColor(Qt::white), QStringLiteral("Text"));
+        QVERIFY(seen);
+        QVERIFY(!offeredAlpha);
+        if (accept)
+            QCOMPARE(chosen, std::optional<QColor>(QColor(12, 34, 56)));
+        else
+            QVERIFY(!chosen);
     }
 
     void previewFollowsTheColours()

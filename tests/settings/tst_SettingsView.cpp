@@ -94,9 +94,15 @@ private Q_SLOTS:
         QCOMPARE(view.tabs()->currentIndex(), 4);
         f.defaults->setValue(tabKey, QStringLiteral("streamDeck"));
         QCOMPARE(view.tabs()->width(), 880);
-        f.defaults->setValue(tabKey, QStringLiteral("general"));
+        QCOMPARE(view.width(), 880);
+        QCOMPARE(view.tabs()->currentIndex(), 0);
+        // Clicking the General tab, which shows in its place, chooses General.
+        QTabBar *bar = view.tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+        QCOMPARE(f.defaults->stringValue(tabKey), std::optional<QString>("general"));
         QCOMPARE(view.tabs()->currentIndex(), 0);
         QCOMPARE(view.tabs()->width(), 560);
+        QCOMPARE(view.width(), 560);
     }
 };
 
