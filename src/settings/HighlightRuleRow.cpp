@@ -58,6 +58,9 @@ void HighlightRuleRow::showRule()
     QPalette palette = m_keyword->palette();
     palette.setColor(QPalette::Text, m_rule.color);
     m_keyword->setPalette(palette);
-    m_remove->setToolTip(QStringLiteral("Remove \u201C%1\u201D").arg(m_rule.keyword));
+    // The keyword is the user's text: escaped, so that a tooltip never reads it as markup.
+    const QString help = QStringLiteral("Remove \u201C%1\u201D").arg(m_rule.keyword);
+    m_remove->setToolTip(QStringLiteral("<p style='white-space:pre'>") + help.toHtmlEscaped()
+                         + QStringLiteral("</p>"));
     m_remove->setAccessibleName(QStringLiteral("Remove %1").arg(m_rule.keyword));
 }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QtTest>
 
@@ -125,7 +126,8 @@ private Q_SLOTS:
         PaneHost host(f);
         QCOMPARE(host.visibleRows().size(), 3);
         QToolButton *remove = host.visibleRows().at(1)->removeButton();
-        QCOMPARE(remove->toolTip(), QStringLiteral("Remove \u201Ctwo\u201D"));
+        QCOMPARE(QTextDocumentFragment::fromHtml(remove->toolTip()).toPlainText(),
+                 QStringLiteral("Remove \u201Ctwo\u201D"));
         QCOMPARE(remove->accessibleName(), QStringLiteral("Remove two"));
         QTest::mouseClick(remove, Qt::LeftButton);
         QCOMPARE(keywords(*f.manager), (QStringList {"one", "three"}));
@@ -133,6 +135,17 @@ private Q_SLOTS:
         // The row whose button was pressed goes once the event loop turns.
         QTRY_COMPARE(host.pane.findChildren<HighlightRuleRow *>().size(), 2);
         QCOMPARE(host.visibleRows().at(1)->keywordField()->text(), QStringLiteral("three"));
+    }
+
+    void keywordsAreNeverMarkup()
+    {
+        SettingsFixture f;
+        setRules(*f.manager, {rule("<b>loud</b> & clear", Qt::red)});
+        PaneHost host(f);
+        QToolButton *remove = host.visibleRows().at(0)->removeButton();
+        QCOMPARE(QTextDocumentFragment::fromHtml(remove->toolTip()).toPlainText(),
+                 QStringLiteral("Remove \u201C<b>loud</b> & clear\u201D"));
+        QCOMPARE(remove->accessibleName(), QStringLiteral("Remove <b>loud</b> & clear"));
     }
 
     void editingInPlace()
