@@ -18,14 +18,14 @@
 #include "model/SettingsManager.h"
 #include "platform/SymbolIcon.h"
 #include "platform/UserDefaults.h"
+#include "settings/SettingsView.h"
+#include "settings/SystemColorChooser.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QVBoxLayout>
 #include <QWindow>
 
 int BrevantApp::main(int argc, char *argv[])
@@ -181,17 +181,11 @@ void BrevantApp::bringMainWindowForward()
 QWidget *BrevantApp::settingsWindow()
 {
     if (!m_settingsWindow) {
-        // The settings panes take this place; until then the window stands alone.
-        auto *window = new QWidget(nullptr, Qt::Window);
+        if (!m_colorChooser)
+            m_colorChooser = std::make_unique<SystemColorChooser>();
+        auto *window = new SettingsView(*m_settingsManager, m_defaults, *m_colorChooser);
         window->setObjectName(QStringLiteral("settings"));
         window->setWindowTitle(QStringLiteral("Settings"));
-        window->resize(640, 420);
-        auto *layout = new QVBoxLayout(window);
-        auto *placeholder = new QLabel(window);
-        placeholder->setObjectName(QStringLiteral("settingsPlaceholder"));
-        placeholder->setTextFormat(Qt::PlainText);
-        placeholder->setAlignment(Qt::AlignCenter);
-        layout->addWidget(placeholder);
         m_settingsWindow = window;
     }
     return m_settingsWindow;
@@ -199,11 +193,8 @@ QWidget *BrevantApp::settingsWindow()
 
 void BrevantApp::openSettingsWindow()
 {
+    // The window already shows the tab the opener stored.
     QWidget *window = settingsWindow();
-    const QString tab = m_defaults.stringValue(QStringLiteral("settings.selectedTab"))
-                            .value_or(QStringLiteral("general"));
-    if (auto *placeholder = window->findChild<QLabel *>(QStringLiteral("settingsPlaceholder")))
-        placeholder->setText(tab);
     window->show();
     window->raise();
     window->activateWindow();

@@ -6,6 +6,7 @@
 #include <memory>
 
 class AppDelegate;
+class ColorChooser;
 class ContentView;
 class CueEditorController;
 class DesktopPanels;
@@ -67,7 +68,8 @@ public:
     // A later launch without files asked for the application: the main window comes forward.
     void bringMainWindowForward();
 
-    // The settings window, made on first use; shows the tab stored under "settings.selectedTab".
+    // The settings window, made on first use; it follows the tab stored under
+    // "settings.selectedTab" while it exists.
     QWidget *settingsWindow();
     void openSettingsWindow();
 
@@ -97,5 +99,6 @@ private:
     ShowMenuCommands *m_showMenu = nullptr;
     WindowMenuCommands *m_windowMenu = nullptr;
     HelpMenuCommands *m_helpMenu = nullptr;
+    std::unique_ptr<ColorChooser> m_colorChooser;
     QPointer<QWidget> m_settingsWindow;
 };

@@ -10,7 +10,7 @@
 #include "app/MainWindowLayout.h"
 #include "app/MainWindowPresenter.h"
 #include "app/MainWindowSheets.h"
-#include "app/ShortcutKeys.h"
+#include "model/ShortcutKeys.h"
 #include "app/StackVersionRestore.h"
 #include "app/TimerServerBox.h"
 #include "document/DocumentController.h"
@@ -426,7 +426,8 @@ void ContentView::subscribeToCommands()
             handleAppDelegateNotification(notification);
         });
     }
-    // Highlight rules travel in the document: a change in the settings makes it edited.
+    // Highlight rules travel in the document: a change in the settings makes it edited and is
+    // copied into the hub.
     m_seenHighlightRules = m_settingsManager.settings().highlightColors;
     connect(&m_settingsManager, &SettingsManager::settingsChanged, this, [this]() {
         const QList<HighlightColorSetting> &now = m_settingsManager.settings().highlightColors;
@@ -434,6 +435,8 @@ void ContentView::subscribeToCommands()
             return;
         m_seenHighlightRules = now;
         markDirtyOnHighlightChange();
+        // A rule edited in the settings reaches the Show View and the web clients at once.
+        updateWebClients();
     });
     connect(m_document.get(), &DocumentController::fileNameChanged, this,
             &ContentView::followFileName);

@@ -1,7 +1,7 @@
 #include "app/MenuShortcutBinder.h"
 
-#include "app/ShortcutKeys.h"
 #include "model/KeyboardShortcutsManager.h"
+#include "model/ShortcutKeys.h"
 
 #include <QAction>
 
@@ -24,11 +24,22 @@ void MenuShortcutBinder::bind(QAction *action, const QString &shortcutID,
 QKeySequence MenuShortcutBinder::keyFor(const QString &shortcutID,
                                         const QKeySequence &fixedKey) const
 {
-    for (const KeyboardShortcut &shortcut : m_shortcuts.shortcuts()) {
+    const QList<KeyboardShortcut> &table = m_shortcuts.shortcuts();
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        const KeyboardShortcut &shortcut = table.at(i);
         if (shortcut.id != shortcutID)
             continue;
         const QKeySequence key = ShortcutKeys::keySequence(shortcut.key, shortcut.modifiers);
-        return key.isEmpty() ? fixedKey : key;
+        if (key.isEmpty())
+            return fixedKey;
+        // Two items on one key would both stay silent (Qt calls that ambiguous): the key goes
+        // to the row that comes first in the table, as the key monitor finds it.
+        for (qsizetype earlier = 0; earlier < i; ++earlier) {
+            const KeyboardShortcut &other = table.at(earlier);
+            if (ShortcutKeys::keySequence(other.key, other.modifiers) == key)
+                return {};
+        }
+        return key;
     }
     return fixedKey;
 }

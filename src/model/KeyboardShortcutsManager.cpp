@@ -26,12 +26,6 @@ bool isSingleCharacter(const QString &text)
     return finder.toNextBoundary() == text.size();
 }
 
-bool isFixedCategory(const QString &category)
-{
-    return category == QLatin1String("File") || category == QLatin1String("Edit")
-        || category == QLatin1String("View") || category == QLatin1String("App");
-}
-
 } // namespace
 
 KeyboardShortcutsManager::KeyboardShortcutsManager(UserDefaults &defaults, QObject *parent)
@@ -95,6 +89,12 @@ QList<KeyboardShortcut> KeyboardShortcutsManager::defaultShortcuts()
         row("nextCue", "]", {cmd}, "Next Cue", "Cues"),
         row("previousCue", "[", {cmd}, "Previous Cue", "Cues"),
     };
+}
+
+bool KeyboardShortcutsManager::isFixedCategory(const QString &category)
+{
+    return category == QLatin1String("File") || category == QLatin1String("Edit")
+        || category == QLatin1String("View") || category == QLatin1String("App");
 }
 
 QList<KeyboardShortcut>

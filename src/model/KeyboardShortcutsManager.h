@@ -40,6 +40,8 @@ public:
     static QList<KeyboardShortcut> defaultShortcuts();
     static QList<KeyboardShortcut> mergeWithDefaults(const QList<KeyboardShortcut> &defaults,
                                                      const QList<KeyboardShortcut> &saved);
+    // "File", "Edit", "View" and "App": their rows come back as the defaults at every load.
+    static bool isFixedCategory(const QString &category);
 
 Q_SIGNALS:
     void shortcutsChanged();

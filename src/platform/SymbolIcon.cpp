@@ -65,6 +65,10 @@ const QHash<QString, QString> &themeNames()
         {QStringLiteral("rectangle.stack"), QStringLiteral("view-restore")},
         {QStringLiteral("rectangle.on.rectangle"), QStringLiteral("view-restore")},
         {QStringLiteral("tablecells"), QStringLiteral("x-office-spreadsheet")},
+        {QStringLiteral("paintpalette"), QStringLiteral("preferences-desktop-theme")},
+        {QStringLiteral("clock"), QStringLiteral("appointment-soon")},
+        {QStringLiteral("highlighter"), QStringLiteral("format-text-underline")},
+        {QStringLiteral("keyboard"), QStringLiteral("preferences-desktop-keyboard")},
     };
     return names;
 }

@@ -24,6 +24,11 @@ private Q_SLOTS:
         QTest::newRow("plus.circle.fill") << "plus.circle.fill" << true;
         QTest::newRow("tablecells") << "tablecells" << true;
         QTest::newRow("music.note") << "music.note" << true;
+        // The settings window's tabs.
+        QTest::newRow("paintpalette") << "paintpalette" << true;
+        QTest::newRow("clock") << "clock" << true;
+        QTest::newRow("highlighter") << "highlighter" << true;
+        QTest::newRow("keyboard") << "keyboard" << true;
         QTest::newRow("sidebar.left painted") << "sidebar.left" << false;
         QTest::newRow("checkmark painted") << "checkmark" << false;
         QTest::newRow("chevron.down painted") << "chevron.down" << false;

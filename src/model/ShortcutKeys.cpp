@@ -1,4 +1,4 @@
-#include "app/ShortcutKeys.h"
+#include "model/ShortcutKeys.h"
 
 #include <QKeyEvent>
 #include <QSet>

@@ -1,0 +1,259 @@
+#include "SettingsFixture.h"
+#include "settings/CategorySection.h"
+#include "settings/KeyCapText.h"
+#include "settings/KeyCapsButton.h"
+#include "settings/KeyCapsView.h"
+#include "settings/KeyRecorderView.h"
+#include "settings/KeyboardShortcutsView.h"
+#include "settings/ShortcutRowView.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const QString command = QStringLiteral("command");
+const QString shift = QStringLiteral("shift");
+const QString option = QStringLiteral("option");
+
+QStringList caps(const QStringList &modifiers, const QString &key)
+{
+    QStringList texts;
+    for (const QString &modifier : modifiers)
+        texts.append(KeyCapText::modifierSymbol(modifier));
+    texts.append(key.isEmpty() ? QStringLiteral("\u2014") : KeyCapText::keyText(key));
+    return texts;
+}
+
+KeyboardShortcut shortcutOf(const SettingsManager &manager, const QString &id)
+{
+    for (const KeyboardShortcut &shortcut : manager.shortcutsManager().shortcuts()) {
+        if (shortcut.id == id)
+            return shortcut;
+    }
+    return {};
+}
+
+} // namespace
+
+// The pane in a shown window, as the settings window holds it.
+class ShortcutsHost
+{
+public:
+    explicit ShortcutsHost(SettingsFixture &f) : pane(f.manager->shortcutsManager())
+    {
+        pane.resize(560, 600);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        pane.activateWindow();
+        QApplication::setActiveWindow(&pane);
+    }
+
+    ShortcutRowView *row(const char *id) const { return pane.row(QString::fromLatin1(id)); }
+    QStringList capsOf(const char *id) const { return row(id)->capsButton()->caps()->texts(); }
+    // The visible recorders of the pane.
+    QList<KeyRecorderView *> recorders() const
+    {
+        QList<KeyRecorderView *> shown = pane.findChildren<KeyRecorderView *>();
+        shown.removeIf([](KeyRecorderView *r) { return !r->isVisible(); });
+        return shown;
+    }
+    void clickCaps(const char *id) const
+    {
+        QTest::mouseClick(row(id)->capsButton(), Qt::LeftButton);
+    }
+
+    KeyboardShortcutsView pane;
+};
+
+class tst_KeyboardShortcutsView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sectionsAndRowsInOrder()
+    {
+        SettingsFixture f;
+        ShortcutsHost host(f);
+        QStringList headers;
+        for (const CategorySection *section : host.pane.sections())
+            headers.append(section->headerLabel()->text());
+        QCOMPARE(headers, (QStringList {"APP", "CUES", "EDIT", "FILE", "TIMER", "VIEW"}));
+
+        const CategorySection *file = host.pane.sections().at(3);
+        QStringList commands;
+        QList<QPoint> cells;
+        auto *grid = file->findChild<QGridLayout *>();
+        QVERIFY(grid);
+        for (ShortcutRowView *row : file->rows()) {
+            commands.append(row->commandLabel()->text());
+            int r = 0, c = 0, rs = 0, cs = 0;
+            grid->getItemPosition(grid->indexOf(row), &r, &c, &rs, &cs);
+            cells.append(QPoint(c, r));
+        }
+        QCOMPARE(commands,
+                 (QStringList {"New", "Open...", "Save", "Save As...", "Duplicate...",
+                               "Import CSV...", "Export CSV...", "Print"}));
+        QCOMPARE(cells,
+                 (QList<QPoint> {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}}));
+    }
+
+    void capsFollowTheStoredOrder()
+    {
+        SettingsFixture f;
+        ShortcutsHost host(f);
+        QCOMPARE(host.capsOf("delete"), QStringList {QStringLiteral("\u2014")});
+        QCOMPARE(host.capsOf("saveAs"), caps({command, shift}, QStringLiteral("s")));
+        // The hint for assistive technology is the shortcut's display text.
+        QCOMPARE(host.row("saveAs")->capsButton()->accessibleName(),
+                 *f.manager->shortcutsManager().shortcutDisplayString(QStringLiteral("saveAs")));
+    }
+
+    void returnAtOnceStoresTheSameKeys()
+    {
+        SettingsFixture f;
+        ShortcutsHost host(f);
+        const QList<KeyboardShortcut> before = f.manager->shortcutsManager().shortcuts();
+        host.clickCaps("nextCue");
+        QCOMPARE(host.pane.editingShortcutId(), QStringLiteral("nextCue"));
+        QVERIFY(host.row("nextCue")->isEditing());
+        QCOMPARE(host.recorders().size(), 1);
+        QCOMPARE(host.recorders().at(0)->capturedCaps()->texts(),
+                 caps({command}, QStringLiteral("]")));
+        QTest::keyClick(&host.pane, Qt::Key_Return);
+        QVERIFY(host.pane.editingShortcutId().isEmpty());
+        QVERIFY(!host.row("nextCue")->isEditing());
+        QVERIFY(host.recorders().isEmpty());
+        QCOMPARE(f.manager->shortcutsManager().shortcuts(), before);
+    }
+
+    void recordingStoresTheCapturedKeys()
+    {
+        SettingsFixture f;
+        ShortcutsHost host(f);
+        host.clickCaps("addCue");
+        QTest::keyPress(&host.pane, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
+        QTest::keyPress(&host.pane, Qt::Key_Return);
+        const KeyboardShortcut stored = shortcutOf(*f.manager, QStringLiteral("addCue"));
+        QCOMPARE(stored.key, QStringLiteral("n"));
+        QCOMPARE(stored.modifiers, (QStringList {command, option}));
+        QCOMPARE(host.capsOf("addCue"), caps({command, option}, QStringLiteral("n")));
+        QVERIFY(!host.row("addCue")->untilRelaunchLabel()->isVisible());
+
+        // The store saved it: the next launch has it.
+        f.relaunch();
+        QCOMPARE(shortcutOf(*f.manager, QStringLiteral("addCue")).modifiers,
+                 (QStringList {command, option}));
+    }
+
+    void anotherRowTakesOverTheRecording()
+    {
+        SettingsFixture f;
+        ShortcutsHost host(f);
+        const QList<KeyboardShortcut> before = f.manager->shortcutsManager().shortcuts();
+        host.clickCaps("nextCue");
+        QTest::keyPress(&host.pane, Qt::Key_J, Qt::ControlModifier);
+        host.clickCaps("previousCue");
+        QVERIFY(!host.row("nextCue")->isEditing());
+        QCOMPARE(host.capsOf("nextCue"), caps({command}, QStringLiteral("]")));
+        QCOMPARE(host.recorders().size(), 1);
+        QCOMPARE(host.recorders().at(0)->capturedCaps()->texts(),
+                 caps({command}, QStringLiteral("[")));
+        QTest::keyClick(&host.pane, Qt::Key_Escape);
+        QVERIFY(host.recorders().isEmpty());
+        QCOMPARE(f.manager->shortcutsManager().shortcuts(), before);
+    }
+
+    void aKeyInUseIsStoredAllTheSame()
+    {
+        SettingsFixture f;
+        ShortcutsHost host(f);
+        host.clickCaps("countdownStart");
+        QTest::keyPress(&host.pane, Qt::Key_BracketRight, Qt::ControlModifier);
+        QTest::keyPress(&host.pane, Qt::Key_Return);
+        QCOMPARE(shortcutOf(*f.manager, QStringLiteral("countdownStart")).key, QStringLiteral("]"));
+        QCOMPARE(shortcutOf(*f.manager, QStringLiteral("nextCue")).key, QStringLiteral("]"));
+    }
+
+    void fixedCategoriesSayTheirKeysLastUntilRelaunch()
+    {
+        SettingsFixture f;
+        {
+            ShortcutsHost host(f);
+            host.clickCaps("print");
+            QTest::keyPress(&host.pane, Qt::Key_K, Qt::ControlModifier);
+            QTest::keyPress(&host.pane, Qt::Key_Return);
+            QCOMPARE(shortcutOf(*f.manager, QStringLiteral("print")).key, QStringLiteral("k"));
+            QVERIFY(host.row("print")->untilRelaunchLabel()->isVisible());
+            QCOMPARE(host.row("print")->untilRelaunchLabel()->text(),
+                     QStringLiteral("Until next launch"));
+            // A Timer row keeps its keys and says nothing.
+            host.clickCaps("countdownReset");
+            QTest::keyPress(&host.pane, Qt::Key_9, Qt::ControlModifier);
+            QTest::keyPress(&host.pane, Qt::Key_Return);
+            QVERIFY(!host.row("countdownReset")->untilRelaunchLabel()->isVisible());
+        }
+        f.relaunch();
+        ShortcutsHost host(f);
+        QCOMPARE(shortcutOf(*f.manager, QStringLiteral("print")).key, QStringLiteral("p"));
+        QVERIFY(!host.row("print")->untilRelaunchLabel()->isVisible());
+        QCOMPARE(shortcutOf(*f.manager, QStringLiteral("countdownReset")).key, QStringLiteral("9"));
+        // Recording the default keys again leaves nothing to say.
+        host.clickCaps("undo");
+        QTest::keyPress(&host.pane, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyPress(&host.pane, Qt::Key_Return);
+        QVERIFY(!host.row("undo")->untilRelaunchLabel()->isVisible());
+    }
+
+    void blankKeysAreStoredAndShown()
+    {
+        SettingsFixture f;
+        ShortcutsHost host(f);
+        host.clickCaps("countdownPause");
+        QTest::keyPress(&host.pane, Qt::Key_Space, Qt::ControlModifier);
+        QTest::keyPress(&host.pane, Qt::Key_Return);
+        QCOMPARE(shortcutOf(*f.manager, QStringLiteral("countdownPause")).key, QStringLiteral(" "));
+        QCOMPARE(host.capsOf("countdownPause"), caps({command}, QStringLiteral(" ")));
+    }
+
+    void restoreDefaultsWhileRecording()
+    {
+        SettingsFixture f;
+        f.manager->shortcutsManager().updateShortcut(QStringLiteral("nextCue"), QStringLiteral("j"),
+                                                     {option});
+        ShortcutsHost host(f);
+        host.clickCaps("previousCue");
+        QSignalSpy changes(&f.manager->shortcutsManager(),
+                           &KeyboardShortcutsManager::shortcutsChanged);
+        QTest::mouseClick(host.pane.restoreDefaultsButton(), Qt::LeftButton);
+        QCOMPARE(changes.size(), 2); // emptied, then the defaults
+        QVERIFY(host.pane.editingShortcutId().isEmpty());
+        QVERIFY(host.recorders().isEmpty());
+        QCOMPARE(f.manager->shortcutsManager().shortcuts(),
+                 KeyboardShortcutsManager::defaultShortcuts());
+        QCOMPARE(host.capsOf("nextCue"), caps({command}, QStringLiteral("]")));
+        QCOMPARE(host.pane.sections().size(), 6);
+        QVERIFY(host.row("nextCue")->isVisible());
+        f.relaunch();
+        QCOMPARE(shortcutOf(*f.manager, QStringLiteral("nextCue")).key, QStringLiteral("]"));
+    }
+
+    void leavingThePaneEndsTheRecording()
+    {
+        SettingsFixture f;
+        ShortcutsHost host(f);
+        host.clickCaps("nextCue");
+        QTest::keyPress(&host.pane, Qt::Key_J, Qt::ControlModifier);
+        host.pane.hide();
+        QVERIFY(host.pane.editingShortcutId().isEmpty());
+        host.pane.show();
+        QVERIFY(host.recorders().isEmpty());
+        QCOMPARE(shortcutOf(*f.manager, QStringLiteral("nextCue")).key, QStringLiteral("]"));
+    }
+};
+
+QTEST_MAIN(tst_KeyboardShortcutsView)
+#include "tst_KeyboardShortcutsView.moc"
