@@ -1,5 +1,6 @@
 #include "showview/content/DemoScript.h"
 
+#include <QDir>
 #include <QSet>
 
 void DemoScript::keepWordingEdits(const DemoScript &older)
@@ -34,4 +35,12 @@ void DemoScript::keepWordingEdits(const DemoScript &older)
         row.original = row.talk;
         row.talk = old.talk;
     }
+}
+
+QString DemoScript::pictureFolder(const QUuid &stackID, const QUuid &scriptID,
+                                  const QString &cacheFolder)
+{
+    return QDir(cacheFolder)
+        .filePath(stackID.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral("-scripts/")
+                  + scriptID.toString(QUuid::WithoutBraces).toUpper());
 }

@@ -33,6 +33,10 @@ struct DemoScript
 
     bool operator==(const DemoScript &other) const = default;
 
+    // "<stack UUID>-scripts/<script UUID>" inside the cache folder: one script's row pictures.
+    static QString pictureFolder(const QUuid &stackID, const QUuid &scriptID,
+                                 const QString &cacheFolder);
+
     // Carries the operator's wording edits of an older copy of this script over to this freshly
     // read one: each edited older row finds the new row with the same document lines.
     void keepWordingEdits(const DemoScript &older);

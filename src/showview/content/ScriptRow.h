@@ -21,4 +21,7 @@ struct ScriptRow
     std::optional<QStringList> original;
 
     bool operator==(const ScriptRow &other) const = default;
+
+    // The screen text, the talk lines and the written text, joined with single spaces.
+    QString fullText() const;
 };
