@@ -1,12 +1,12 @@
 #include "showview/content/ScriptDocxReader.h"
 
+#include "exchange/PackageHelpers.h"
 #include "platform/CacheFolder.h"
 #include "platform/SystemLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -17,50 +17,6 @@ const QString kLogCategory = QStringLiteral("ShowScript");
 
 // A demo mentioned this often in the rows names the script when neither title nor file does.
 constexpr qsizetype kMentionsToName = 3;
-
-// TEMPORARY until the shared package helpers land.
-QString resolvePartPath(const QString &target, const QString &baseFolder)
-{
-    if (target.startsWith(QLatin1Char('/')))
-        return target.mid(1);
-    QStringList pieces = baseFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString &piece : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (piece == QLatin1String("..")) {
-            if (!pieces.isEmpty())
-                pieces.removeLast();
-        } else if (piece != QLatin1String(".")) {
-            pieces.append(piece);
-        }
-    }
-    return pieces.join(QLatin1Char('/'));
-}
-
-QHash<QString, QString> readRelationships(const std::optional<QByteArray> &bytes,
-                                          const QString &baseFolder)
-{
-    QHash<QString, QString> map;
-    if (!bytes || !QUtf8StringView(*bytes).isValidUtf8())
-        return map;
-    const QString text = QString::fromUtf8(*bytes);
-    static const QRegularExpression element(QStringLiteral("<(?:\\w+:)?Relationship [^>]*>"));
-    static const QRegularExpression id(QStringLiteral("Id=\"([^\"]+)\""));
-    static const QRegularExpression target(QStringLiteral("Target=\"([^\"]+)\""));
-    for (auto it = element.globalMatch(text); it.hasNext();) {
-        const QString tag = it.next().captured(0);
-        const auto idMatch = id.match(tag);
-        const auto targetMatch = target.match(tag);
-        if (!idMatch.hasMatch() || !targetMatch.hasMatch())
-            continue;
-        QString path = targetMatch.captured(1);
-        path.replace(QLatin1String("&amp;"), QLatin1String("&"));
-        path.replace(QLatin1String("&apos;"), QLatin1String("'"));
-        path.replace(QLatin1String("&quot;"), QLatin1String("\""));
-        path.replace(QLatin1String("&lt;"), QLatin1String("<"));
-        path.replace(QLatin1String("&gt;"), QLatin1String(">"));
-        map.insert(idMatch.captured(1), resolvePartPath(path, baseFolder));
-    }
-    return map;
-}
 
 // Header cell texts: paragraphs joined with single spaces, lower-cased.
 QStringList headerTexts(const DocxRow &header)
