@@ -2,6 +2,7 @@
 
 #include "model/ShowFileCodec.h"
 #include "showview/content/CacheJsonReader.h"
+#include "showview/content/TextTrimming.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,36 @@ QList<qint64> DeckLineup::unusedSlides() const
         unused.append(slide);
     }
     return unused;
+}
+
+QMap<qint64, QList<qint64>> DeckLineup::extraSlidesByRow(const QList<CDDItem> &items) const
+{
+    struct Placed
+    {
+        qint64 slide;
+        qint64 row;
+    };
+    const QHash<qint64, QString> keys = deckRowKeys(items);
+    QList<Placed> placed;
+    for (const CDDItem &item : items) {
+        const auto key = keys.constFind(item.id);
+        if (key == keys.constEnd())
+            continue;
+        const auto slide = rows.constFind(*key);
+        if (slide != rows.constEnd())
+            placed.append({*slide, item.id});
+    }
+    QMap<qint64, QList<qint64>> byRow;
+    for (const qint64 unused : unusedSlides()) {
+        const Placed *before = nullptr;
+        for (const Placed &candidate : std::as_const(placed)) {
+            // Strictly larger, so the earliest row keeps a shared slide.
+            if (candidate.slide < unused && (!before || candidate.slide > before->slide))
+                before = &candidate;
+        }
+        byRow[before ? before->row : -1].append(unused);
+    }
+    return byRow;
 }
 
 QString DeckLineup::filePath(const QUuid &stackID, const QString &cacheFolder)
@@ -145,4 +176,19 @@ std::optional<DeckLineup> DeckLineup::load(const QUuid &stackID, const QString &
     if (!lineup)
         return std::nullopt;
     return std::move(lineup).value();
+}
+
+QHash<qint64, QString> deckRowKeys(const QList<CDDItem> &items)
+{
+    QHash<QString, qint64> seen;
+    QHash<qint64, QString> keys;
+    for (const CDDItem &item : items) {
+        if (item.kind == CDDItem::Kind::section)
+            continue;
+        const QString text = TextTrimming::trimmedSpacesAndLineEnds(item.title).toLower();
+        qint64 &count = seen[text];
+        keys.insert(item.id, text + QLatin1Char('#') + QString::number(count));
+        ++count;
+    }
+    return keys;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/Result.h"
+#include "showview/content/CDDItem.h"
 #include "showview/content/CacheDecodeError.h"
 #include "showview/content/DeckMatcher.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -28,6 +30,9 @@ struct DeckLineup
 
     // Slide numbers that no row uses, less the speaker and demo slates, ascending.
     QList<qint64> unusedSlides() const;
+    // Each unused slide under the row whose slide comes last before it in the deck (the earliest
+    // such row on a tie), or under -1 when no row's slide comes before it. Lists ascend.
+    QMap<qint64, QList<qint64>> extraSlidesByRow(const QList<CDDItem> &items) const;
 
     // "<stack UUID>-deck.json" inside the cache folder.
     static QString filePath(const QUuid &stackID, const QString &cacheFolder);
@@ -44,3 +49,7 @@ struct DeckLineup
     // The stack's lineup; nothing when the file is missing or cannot be read.
     static std::optional<DeckLineup> load(const QUuid &stackID, const QString &cacheFolder);
 };
+
+// The key naming each non-section item in a lineup: its trimmed, lower-cased title, "#", and how
+// many earlier non-section items have that text ("intro#0", "intro#1"). Item id to key.
+QHash<qint64, QString> deckRowKeys(const QList<CDDItem> &items);

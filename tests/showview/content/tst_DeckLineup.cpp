@@ -12,6 +12,8 @@ class TestDeckLineup : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void rowKeysCountRepeatedTitles();
+    void extraSlidesFollowTheirRow();
     void unusedSlidesLeaveOutSpeakerAndDemoSlates();
     void noSlidesWithoutACount();
     void textForms();
@@ -39,7 +41,48 @@ DeckLineup sixSlides()
     return lineup;
 }
 
+CDDItem item(qint64 id, CDDItem::Kind kind, const QString &title)
+{
+    CDDItem made;
+    made.id = id;
+    made.kind = kind;
+    made.title = title;
+    return made;
+}
+
+QList<CDDItem> items()
+{
+    return {item(2, CDDItem::Kind::slide, QStringLiteral("Intro")),
+            item(5, CDDItem::Kind::slide, QStringLiteral(" Agenda ")),
+            item(7, CDDItem::Kind::section, QStringLiteral("Part 2")),
+            item(8, CDDItem::Kind::slide, QStringLiteral("Intro"))};
+}
+
 } // namespace
+
+void TestDeckLineup::rowKeysCountRepeatedTitles()
+{
+    QList<CDDItem> withPocket = items();
+    withPocket.append(item(9, CDDItem::Kind::backpocket, QStringLiteral("INTRO\n")));
+    withPocket.append(item(10, CDDItem::Kind::section, QStringLiteral("Intro")));
+    const QHash<qint64, QString> expected {{2, QStringLiteral("intro#0")},
+                                           {5, QStringLiteral("agenda#0")},
+                                           {8, QStringLiteral("intro#1")},
+                                           {9, QStringLiteral("intro#2")}};
+    QCOMPARE(deckRowKeys(withPocket), expected);
+}
+
+void TestDeckLineup::extraSlidesFollowTheirRow()
+{
+    const QMap<qint64, Slides> expected {{-1, Slides {1}}, {5, Slides {5}}};
+    QCOMPARE(sixSlides().extraSlidesByRow(items()), expected);
+    // Two rows on one slide: the earlier row takes the slides after it.
+    DeckLineup shared = sixSlides();
+    shared.rows[QStringLiteral("intro#1")] = 3;
+    shared.slates.reset();
+    const QMap<qint64, Slides> sharedExpected {{-1, Slides {1}}, {5, Slides {4, 5, 6}}};
+    QCOMPARE(shared.extraSlidesByRow(items()), sharedExpected);
+}
 
 void TestDeckLineup::unusedSlidesLeaveOutSpeakerAndDemoSlates()
 {
