@@ -3,12 +3,15 @@
 #include <QObject>
 #include <QPointer>
 
+class CSVExportSheetInline;
+class CSVImportSheet;
 class ContentView;
 class FindReplaceView;
+class QDialog;
 class PlaylistEditorView;
 class UserDefaults;
 
-// The main window's countdown playlist editor and find and replace sheets, each presented
+// The main window's countdown playlist editor, find and replace and CSV sheets, each presented
 // window-modal while its flag on the window is set. Each presentation gets a fresh sheet that
 // deletes itself when it closes; closing lowers the flag, and lowering the flag closes the sheet.
 // When any sheet of the window closes, the keys go back to the window's cue table.
@@ -22,10 +25,15 @@ public:
     // The sheets while they are shown.
     PlaylistEditorView *playlistEditor() const;
     FindReplaceView *findReplaceSheet() const;
+    CSVExportSheetInline *csvExportSheet() const;
+    // The import sheet, or the empty sheet shown while no CSV file is pending.
+    QDialog *csvImportSheet() const;
 
 private:
     void followPlaylistEditorFlag();
     void followFindReplaceFlag();
+    void followCSVExportFlag();
+    void followCSVImportFlag();
     // Once a sheet's flag is lowered, the window and its cue table take the keys again.
     void refocusWhenLowered(bool shown);
     void refocus();
@@ -34,4 +42,6 @@ private:
     UserDefaults &m_defaults;
     QPointer<PlaylistEditorView> m_playlistEditor;
     QPointer<FindReplaceView> m_findReplace;
+    QPointer<CSVExportSheetInline> m_csvExport;
+    QPointer<QDialog> m_csvImport;
 };
