@@ -173,7 +173,7 @@ public:
     // The window's views, laid out.
     MainWindowLayout *mainWindowLayout() const { return m_layout; }
     StackVersionRestore *stackVersionRestore() const { return m_versionRestore; }
-    // The playlist editor and find and replace sheets; present once the window was shown.
+    // The window's sheets (playlist editor, find and replace, CSV); present once it was shown.
     MainWindowSheets *sheets() const { return m_sheets; }
 
     // --- Commands
