@@ -6,6 +6,7 @@
 #include "exchange/CueCSV.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <cstdint>
@@ -32,6 +33,20 @@ bool hasRepeatedTitles(const CueStack &stack)
     return false;
 }
 
+// Each cue's text by column title. The writer orders the titles of several stacks by first
+// appearance, so a stack may come back with its columns in another order, never with other text.
+QList<QMap<QString, QString>> cellsByTitle(const CueStack &stack)
+{
+    QList<QMap<QString, QString>> cues;
+    for (const Cue &cue : stack.cues) {
+        QMap<QString, QString> cells;
+        for (qsizetype c = 0; c < stack.columns.size(); ++c)
+            cells.insert(stack.columns.at(c).name, cue.values.value(c));
+        cues.append(cells);
+    }
+    return cues;
+}
+
 void expectSameContent(const QList<CueStack> &first, const QList<CueStack> &second)
 {
     if (first.size() != second.size())
@@ -43,16 +58,13 @@ void expectSameContent(const QList<CueStack> &first, const QList<CueStack> &seco
             fault("stack name changed:", a.name);
         if (a.columns.size() != b.columns.size() || a.cues.size() != b.cues.size())
             fault("stack shape changed:", a.name);
-        for (qsizetype c = 0; c < a.columns.size(); ++c) {
-            if (a.columns.at(c).name != b.columns.at(c).name)
-                fault("column title changed:", a.columns.at(c).name);
-        }
+        if (cellsByTitle(a) != cellsByTitle(b))
+            fault("cue text changed in stack", a.name);
         for (qsizetype q = 0; q < a.cues.size(); ++q) {
             const Cue &x = a.cues.at(q);
             const Cue &y = b.cues.at(q);
-            if (x.values != y.values || x.timerValue != y.timerValue
-                || x.isStruckThrough != y.isStruckThrough)
-                fault("cue changed in stack", a.name);
+            if (x.timerValue != y.timerValue || x.isStruckThrough != y.isStruckThrough)
+                fault("cue timer or mark changed in stack", a.name);
         }
     }
 }
