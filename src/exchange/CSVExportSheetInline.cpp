@@ -101,8 +101,9 @@ CSVExportSheetInline::CSVExportSheetInline(const QSet<int> &selectedIndices,
         row->setSpacing(2);
         auto *box = new QCheckBox(section);
         box->setObjectName(QStringLiteral("stackCheckBox"));
-        // A check box's text is never read as rich text; the name shows as typed.
-        box->setText(stack.name);
+        // A check box's text is never read as rich text, but "&" marks a mnemonic: doubled, the
+        // name shows as typed.
+        box->setText(QString(stack.name).replace(u'&', QStringLiteral("&&")));
         box->setFont(textFont(box, TextStyle::body, QFont::Medium));
         row->addWidget(box);
         QLabel *line = plainLabel(QString(), section, TextStyle::caption);

@@ -573,7 +573,8 @@ void CSVImportSheet::refresh()
     }
     m_explanation->setText(modeExplanation());
     m_listCaption->setText(listCaption(m_mode));
-    m_confirmButton->setText(confirmTitle());
+    // The title may hold a stack's name: an "&" in it is shown, not taken as a mnemonic.
+    m_confirmButton->setText(confirmTitle().replace(u'&', QStringLiteral("&&")));
     m_confirmButton->setEnabled(chosenStack().has_value());
     refreshPreview();
 }

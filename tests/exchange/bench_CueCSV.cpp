@@ -47,7 +47,7 @@ private Q_SLOTS:
         {
             bytes = exportCueStacksCSV(stacks, true, false);
         }
-        qInfo("exported %lld bytes", static_cast<long long>(bytes.size()));
+        QVERIFY(bytes.size() > 0);
     }
 
     void readStack()

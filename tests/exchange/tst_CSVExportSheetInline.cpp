@@ -133,9 +133,11 @@ private Q_SLOTS:
     {
         QList<CueStack> stacks = fiveStacks();
         stacks[0].name = QStringLiteral("<b>Main</b>");
+        stacks[1].name = QStringLiteral("Close & Walk-Out");
         make(stacks, allOf(5));
         QCOMPARE(boxes().size(), 5);
         QCOMPARE(boxes().at(0)->text(), "<b>Main</b>");
+        QCOMPARE(boxes().at(1)->text(), "Close && Walk-Out"); // shown with its "&", no mnemonic
         const QList<QLabel *> captions
             = m_sheet->findChildren<QLabel *>(QStringLiteral("stackCaption"));
         QCOMPARE(captions.at(0)->text(), "1 cues · #, Description");

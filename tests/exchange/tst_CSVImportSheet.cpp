@@ -96,6 +96,16 @@ private Q_SLOTS:
         QCOMPARE(text("sourceNameLabel"), "cues.csv");
     }
 
+    void confirmButtonShowsTheNameAsTyped()
+    {
+        CueCSVImportResult result;
+        result.stacks = {makeStack({"#"}, {{"1"}}, {}, {}, "Close & Walk-Out")};
+        make(result);
+        QCOMPARE(m_sheet->confirmTitle(), "Import \"Close & Walk-Out\"");
+        QCOMPARE(confirmButton()->text(), "Import \"Close && Walk-Out\"");
+        QCOMPARE(one<QLabel>("previewName")->text(), "Close & Walk-Out");
+    }
+
     void summaryAndList()
     {
         make(threeStacks());
