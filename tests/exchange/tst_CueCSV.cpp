@@ -176,6 +176,9 @@ private Q_SLOTS:
         QTest::newRow("blank row counts, empty line does not")
             << QByteArray("Cue Stack,#,LX,Timer,Strikethrough\n\nA,1,x,,\n , ,,,\nA,2,x\n")
             << int(Kind::rowFieldCountMismatch) << "Row 4: expected 5 columns, found 3.";
+        QTest::newRow("a quoted cell over two lines is one row")
+            << QByteArray("Cue Stack,Note\nA,\"x\ny\"\nB\n") << int(Kind::rowFieldCountMismatch)
+            << "Row 3: expected 2 columns, found 1.";
         QTest::newRow("long row") << QByteArray("Cue Stack,#\nA,1,extra\n")
                                   << int(Kind::rowFieldCountMismatch)
                                   << "Row 2: expected 2 columns, found 3.";
