@@ -2,9 +2,9 @@
 
 #include "app/AppCommandNames.h"
 #include "app/AppDelegate.h"
+#include "app/CSVFlows.h"
 #include "app/CommandRouting.h"
 #include "app/ContentViewLifecycleModifiers.h"
-#include "platform/DesktopPanels.h"
 #include "app/DocumentAlerts.h"
 #include "app/MainWindowCloseInterceptor.h"
 #include "app/MainWindowLayout.h"
@@ -19,6 +19,7 @@
 #include "editing/FindReplace.h"
 #include "model/DataSyncManager.h"
 #include "model/SettingsManager.h"
+#include "platform/DesktopPanels.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "storage/CueStackDocumentType.h"
@@ -86,6 +87,7 @@ ContentView::ContentView(AppDelegate &appDelegate, SettingsManager &settingsMana
     m_layout = new MainWindowLayout(*this, m_defaults, this);
     layout->addWidget(m_layout);
     m_versionRestore = new StackVersionRestore(*this);
+    m_csvFlows = new CSVFlows(*this);
     connect(this, &ContentView::showSettingsChanged, this, &ContentView::openSettings);
 }
 
@@ -213,6 +215,14 @@ void ContentView::setPendingCSVExportIndices(const std::optional<QSet<int>> &ind
         return;
     m_pendingCSVExportIndices = indices;
     Q_EMIT pendingCSVExportIndicesChanged();
+}
+
+void ContentView::setPendingCSVImport(const std::optional<PendingCSVImport> &pending)
+{
+    if (m_pendingCSVImport == pending)
+        return;
+    m_pendingCSVImport = pending;
+    Q_EMIT pendingCSVImportChanged();
 }
 
 void ContentView::setEditingCueIndex(std::optional<int> index)
@@ -357,6 +367,27 @@ qint64 ContentView::applyFindReplace(const QList<CueEdit> &edits)
     return applied;
 }
 
+void ContentView::importCSV()
+{
+    m_csvFlows->importCSV();
+}
+
+void ContentView::exportCSV()
+{
+    m_csvFlows->exportCSV();
+}
+
+void ContentView::applyCSVImport(const CSVImportAction &action,
+                                 const QList<CueStack> &importedStacks)
+{
+    m_csvFlows->applyCSVImport(action, importedStacks);
+}
+
+void ContentView::showCSVExportPanel(const QSet<int> &indices)
+{
+    m_csvFlows->showCSVExportPanel(indices);
+}
+
 void ContentView::openSettings()
 {
     if (!m_showSettings)
@@ -493,8 +524,10 @@ void ContentView::handleAppDelegateNotification(const Notification &notification
     } else if (name == AppCommandNames::duplicateFile) {
         if (document)
             document->duplicate();
-    } else if (name == AppCommandNames::importCSV || name == AppCommandNames::exportCSV) {
-        // The CSV flows answer these once they are part of the window.
+    } else if (name == AppCommandNames::importCSV) {
+        importCSV();
+    } else if (name == AppCommandNames::exportCSV) {
+        exportCSV();
     } else if (name == AppCommandNames::showFindReplace) {
         setShowFindReplace(true);
     } else if (name == AppCommandNames::toggleCueStacks) {

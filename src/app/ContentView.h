@@ -2,6 +2,8 @@
 
 #include "printing/PrintJob.h"
 #include "editing/CueEdit.h"
+#include "exchange/CSVImportAction.h"
+#include "exchange/CueCSVImportResult.h"
 #include "model/CueStack.h"
 #include "model/HighlightColorSetting.h"
 #include "model/KeyboardShortcut.h"
@@ -17,6 +19,7 @@
 #include <optional>
 
 class AppDelegate;
+class CSVFlows;
 class ContentViewLifecycleModifiers;
 class CueEditorController;
 class DataSyncManager;
@@ -42,6 +45,15 @@ class ContentView : public QWidget
 {
     Q_OBJECT
 public:
+    // A CSV file read and waiting for the import sheet's choice.
+    struct PendingCSVImport
+    {
+        QString sourceName; // the file's name with its extension
+        CueCSVImportResult result;
+
+        bool operator==(const PendingCSVImport &) const = default;
+    };
+
     static constexpr int minimumContentWidth = 1200;
     static constexpr int minimumContentHeight = 600;
     static constexpr int autoSaveIntervalMilliseconds = 30'000;
@@ -103,6 +115,8 @@ public:
         return m_pendingCSVExportIndices;
     }
     void setPendingCSVExportIndices(const std::optional<QSet<int>> &indices);
+    const std::optional<PendingCSVImport> &pendingCSVImport() const { return m_pendingCSVImport; }
+    void setPendingCSVImport(const std::optional<PendingCSVImport> &pending);
     bool isReorderingCues() const { return m_isReorderingCues; }
     void setReorderingCues(bool reordering);
     // The row whose cell is being edited inline.
@@ -141,6 +155,14 @@ public:
     // hub's stacks as one change of the stacks; the number applied. Nothing changes and no
     // undo step is recorded when none applies.
     qint64 applyFindReplace(const QList<CueEdit> &edits);
+    // The CSV flows: import starts with the open panel, export with the export sheet.
+    void importCSV();
+    void exportCSV();
+    // The import sheet's choice, applied to the hub's stacks as one change with one undo step.
+    void applyCSVImport(const CSVImportAction &action, const QList<CueStack> &importedStacks);
+    // The export sheet's chosen stacks: the save panel, then the file.
+    void showCSVExportPanel(const QSet<int> &indices);
+    CSVFlows *csvFlows() const { return m_csvFlows; }
     // Run when showSettings rises: lowers it again and opens the settings window on its
     // "general" pane.
     void openSettings();
@@ -151,7 +173,7 @@ public:
     // The window's views, laid out.
     MainWindowLayout *mainWindowLayout() const { return m_layout; }
     StackVersionRestore *stackVersionRestore() const { return m_versionRestore; }
-    // The playlist editor and find and replace sheets; present once the window was shown.
+    // The window's sheets (playlist editor, find and replace, CSV); present once it was shown.
     MainWindowSheets *sheets() const { return m_sheets; }
 
     // --- Commands
@@ -197,6 +219,7 @@ Q_SIGNALS:
     void showCSVExportSheetChanged();
     void csvExportSelectedIndicesChanged();
     void pendingCSVExportIndicesChanged();
+    void pendingCSVImportChanged();
     void isReorderingCuesChanged();
     void editingCueIndexChanged();
     void cueStackListWidthChanged();
@@ -234,6 +257,7 @@ private:
     DocumentAlerts *m_alerts = nullptr;
     MainWindowLayout *m_layout = nullptr;
     StackVersionRestore *m_versionRestore = nullptr;
+    CSVFlows *m_csvFlows = nullptr;
     ContentViewLifecycleModifiers *m_lifecycle = nullptr;
     MainWindowSheets *m_sheets = nullptr;
     bool m_subscribed = false;
@@ -252,6 +276,7 @@ private:
     bool m_showCSVExportSheet = false;
     QSet<int> m_csvExportSelectedIndices;
     std::optional<QSet<int>> m_pendingCSVExportIndices;
+    std::optional<PendingCSVImport> m_pendingCSVImport;
     bool m_isReorderingCues = false;
     std::optional<int> m_editingCueIndex;
     double m_cueStackListWidth = 150;

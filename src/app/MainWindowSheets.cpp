@@ -5,11 +5,14 @@
 #include "app/TimerServerBox.h"
 #include "document/DocumentController.h"
 #include "editing/FindReplaceView.h"
+#include "exchange/CSVExportSheetInline.h"
+#include "exchange/CSVImportSheet.h"
 #include "model/DataSyncManager.h"
 #include "model/SettingsManager.h"
 #include "printing/CuePrintJob.h"
 #include "printing/PrintSettingsView.h"
 #include "printing/SystemPrintDialogRunner.h"
+#include "platform/MainQueue.h"
 #include "stacks/CueRowList.h"
 #include "stacks/CueStackDetailView.h"
 #include "timers/PlaylistEditorView.h"
@@ -29,6 +32,15 @@ MainWindowSheets::MainWindowSheets(ContentView &contentView, UserDefaults &defau
             &MainWindowSheets::followFindReplaceFlag);
     connect(&contentView, &ContentView::showPrintSheetChanged, this,
             &MainWindowSheets::followPrintSheetFlag);
+    connect(&contentView, &ContentView::showCSVExportSheetChanged, this,
+            &MainWindowSheets::followCSVExportFlag);
+    connect(&contentView, &ContentView::showCSVImportSheetChanged, this,
+            &MainWindowSheets::followCSVImportFlag);
+    // The export sheet shows the window's choice, whoever changes it.
+    connect(&contentView, &ContentView::csvExportSelectedIndicesChanged, this, [this] {
+        if (m_csvExport)
+            m_csvExport->setSelectedIndices(m_contentView.csvExportSelectedIndices());
+    });
     ContentView *content = &contentView;
     const auto refocusAfter
         = [this, content](void (ContentView::*changed)(), bool (ContentView::*shown)() const) {
@@ -45,6 +57,8 @@ MainWindowSheets::MainWindowSheets(ContentView &contentView, UserDefaults &defau
     followPlaylistEditorFlag();
     followFindReplaceFlag();
     followPrintSheetFlag();
+    followCSVExportFlag();
+    followCSVImportFlag();
 }
 
 MainWindowSheets::~MainWindowSheets()
@@ -52,6 +66,8 @@ MainWindowSheets::~MainWindowSheets()
     delete m_playlistEditor.data();
     delete m_findReplace.data();
     delete m_printSheet.data();
+    delete m_csvExport.data();
+    delete m_csvImport.data();
 }
 
 PlaylistEditorView *MainWindowSheets::playlistEditor() const
@@ -67,6 +83,14 @@ FindReplaceView *MainWindowSheets::findReplaceSheet() const
 PrintSettingsView *MainWindowSheets::printSheet() const
 {
     return m_printSheet.data();
+CSVExportSheetInline *MainWindowSheets::csvExportSheet() const
+{
+    return m_csvExport.data();
+}
+
+QDialog *MainWindowSheets::csvImportSheet() const
+{
+    return m_csvImport.data();
 }
 
 void MainWindowSheets::followPlaylistEditorFlag()
@@ -160,6 +184,90 @@ void MainWindowSheets::followPrintSheetFlag()
         m_contentView.setShowPrintSheet(false);
     });
     m_printSheet = sheet;
+void MainWindowSheets::followCSVExportFlag()
+{
+    if (!m_contentView.showCSVExportSheet()) {
+        if (CSVExportSheetInline *sheet = m_csvExport.data()) {
+            m_csvExport.clear();
+            sheet->dismiss();
+        }
+        // Confirmed: the save panel opens once the sheet has gone.
+        if (const std::optional<QSet<int>> pending = m_contentView.pendingCSVExportIndices()) {
+            m_contentView.setPendingCSVExportIndices(std::nullopt);
+            const QSet<int> indices = *pending;
+            MainQueue::async(this, [this, indices] { m_contentView.showCSVExportPanel(indices); });
+        }
+        return;
+    }
+    if (m_csvExport)
+        return;
+    const DocumentController *document = m_contentView.document();
+    QString sourceName = document ? document->displayFileName() : QString();
+    if (sourceName.isEmpty())
+        sourceName = QStringLiteral("Untitled Document");
+    auto *sheet = new CSVExportSheetInline(
+        m_contentView.csvExportSelectedIndices(), m_contentView.dataSyncManager().cueStacks(),
+        sourceName,
+        [this] {
+            m_contentView.setPendingCSVExportIndices(m_contentView.csvExportSelectedIndices());
+            m_contentView.setShowCSVExportSheet(false);
+        },
+        [this] { m_contentView.setShowCSVExportSheet(false); }, m_contentView.window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(
+        sheet, &CSVExportSheetInline::selectedIndicesEdited, this,
+        [this](const QSet<int> &indices) { m_contentView.setCsvExportSelectedIndices(indices); });
+    m_csvExport = sheet;
+    sheet->open();
+}
+
+void MainWindowSheets::followCSVImportFlag()
+{
+    if (!m_contentView.showCSVImportSheet()) {
+        if (QDialog *sheet = m_csvImport.data()) {
+            m_csvImport.clear();
+            if (auto *importSheet = qobject_cast<CSVImportSheet *>(sheet))
+                importSheet->dismiss();
+            else
+                sheet->done(QDialog::Rejected);
+        }
+        return;
+    }
+    if (m_csvImport)
+        return;
+    const std::optional<ContentView::PendingCSVImport> pending = m_contentView.pendingCSVImport();
+    QDialog *sheet = nullptr;
+    if (!pending) {
+        // Nothing to show; closing it lowers the flag.
+        sheet = new QDialog(m_contentView.window());
+        sheet->setWindowModality(Qt::WindowModal);
+        connect(sheet, &QDialog::finished, this, [this, sheet] {
+            if (m_csvImport == sheet)
+                m_csvImport.clear();
+            m_contentView.setShowCSVImportSheet(false);
+        });
+    } else {
+        const DataSyncManager &hub = m_contentView.dataSyncManager();
+        const int selected = hub.selectedCueStackIndex();
+        const bool canMerge = selected >= 0 && selected < hub.cueStacks().size();
+        const QList<CueStack> importedStacks = pending->result.stacks;
+        sheet = new CSVImportSheet(
+            pending->sourceName, pending->result, m_contentView.selectedStackName(), canMerge,
+            [this, importedStacks](const CSVImportAction &action) {
+                m_contentView.setShowCSVImportSheet(false);
+                m_contentView.setPendingCSVImport(std::nullopt);
+                m_contentView.applyCSVImport(action, importedStacks);
+            },
+            [this] {
+                m_contentView.setShowCSVImportSheet(false);
+                m_contentView.setPendingCSVImport(std::nullopt);
+            },
+            CSVImportMode::importOneStack,
+            importedStacks.isEmpty() ? QString() : importedStacks.constFirst().name, 380,
+            m_contentView.window());
+    }
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_csvImport = sheet;
     sheet->open();
 }
 

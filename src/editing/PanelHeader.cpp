@@ -58,6 +58,14 @@ private:
                            origin + QPointF(18, 13.6)}));
             return;
         }
+        if (m_symbol == QLatin1String("tablecells")) {
+            // A table of three rows and two columns.
+            painter.drawRoundedRect(QRectF(origin + QPointF(1, 3), QSizeF(18, 14)), 2.5, 2.5);
+            painter.drawLine(origin + QPointF(1, 7.7), origin + QPointF(19, 7.7));
+            painter.drawLine(origin + QPointF(1, 12.3), origin + QPointF(19, 12.3));
+            painter.drawLine(origin + QPointF(10, 3), origin + QPointF(10, 17));
+            return;
+        }
         if (m_symbol != QLatin1String("text.magnifyingglass"))
             return;
         // Lines of text, the lower ones shortened by the lens.

@@ -88,6 +88,7 @@ enum class Shape {
     rectangle,
     rectanglePortrait,
     largeCircleFilled,
+    circle,
     upDownArrows,
     upDownArrowsCircle,
     upDownArrowsCircleFilled,
@@ -111,6 +112,7 @@ const QHash<QString, Shape> &paintedShapes()
         {QStringLiteral("rectangle"), Shape::rectangle},
         {QStringLiteral("rectangle.portrait"), Shape::rectanglePortrait},
         {QStringLiteral("largecircle.fill.circle"), Shape::largeCircleFilled},
+        {QStringLiteral("circle"), Shape::circle},
         {QStringLiteral("arrow.up.arrow.down"), Shape::upDownArrows},
         {QStringLiteral("arrow.up.arrow.down.circle"), Shape::upDownArrowsCircle},
         {QStringLiteral("arrow.up.arrow.down.circle.fill"), Shape::upDownArrowsCircleFilled},
@@ -202,6 +204,9 @@ void paintShape(QPainter &p, Shape shape, const QRectF &r, const QColor &color)
         p.drawEllipse(inner);
         p.setBrush(color);
         p.drawEllipse(r.adjusted(w * 0.3, w * 0.3, -w * 0.3, -w * 0.3));
+        break;
+    case Shape::circle:
+        p.drawEllipse(inner);
         break;
     case Shape::upDownArrows:
         upDown();

@@ -10,14 +10,16 @@
 class FakeDesktopPanels : public DesktopPanels
 {
 public:
-    std::optional<QString> chooseFileToOpen(QWidget *, const OpenPanel &) override
+    std::optional<QString> chooseFileToOpen(QWidget *, const OpenPanel &panel) override
     {
         ++openPanels;
+        lastOpenPanel = panel;
         return openAnswer;
     }
     std::optional<QString> chooseSaveLocation(QWidget *, const SavePanel &panel) override
     {
         savePanels.append(panel.message);
+        lastSavePanel = panel;
         return saveAnswer;
     }
     void openFolder(const QString &folder) override { openedFolders.append(folder); }
@@ -29,4 +31,6 @@ public:
     QList<QUrl> webPages;
     std::optional<QString> openAnswer;
     std::optional<QString> saveAnswer;
+    OpenPanel lastOpenPanel;
+    SavePanel lastSavePanel;
 };
