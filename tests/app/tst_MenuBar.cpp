@@ -3,6 +3,7 @@
 #include "app/EditMenuCommands.h"
 #include "app/FileMenuCommands.h"
 #include "app/HelpMenuCommands.h"
+#include "app/MainWindowLayout.h"
 #include "app/ShowMenuCommands.h"
 #include "app/TimerServerBox.h"
 #include "app/ViewMenuCommands.h"
@@ -11,8 +12,16 @@
 #include "model/KeyboardShortcutsManager.h"
 #include "model/SettingsManager.h"
 #include "platform/NotificationCenter.h"
+#include "stacks/CellTextField.h"
+#include "stacks/CellTextFieldWrapper.h"
+#include "stacks/CueHeaderRow.h"
+#include "stacks/CueStackDetailView.h"
+#include "stacks/CueStackListView.h"
+#include "stacks/CueStackRow.h"
+#include "stacks/ResizableColumnHeader.h"
 #include "timers/engine/AuthoritativeTimerServer.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -434,21 +443,95 @@ private Q_SLOTS:
         QCOMPARE(f.hub().selectedCueIndex(), 1);
     }
 
-    void copyWhileEditingStaysInTheField()
+    // Choosing an Edit menu item with the mouse opens the menu as a popup, which takes the
+    // keyboard from the field being edited; the command must still go to the field.
+    void editMenuWhileEditingStaysInTheField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("clipboard");
+        for (const QString field : {QStringLiteral("cell"), QStringLiteral("stack name"),
+                                    QStringLiteral("column title")}) {
+            QTest::newRow(qPrintable(field + QStringLiteral(" cut")))
+                << field << QStringLiteral("Cut") << QStringLiteral("") << QStringLiteral("GO");
+            QTest::newRow(qPrintable(field + QStringLiteral(" copy")))
+                << field << QStringLiteral("Copy") << QStringLiteral("GO") << QStringLiteral("GO");
+            QTest::newRow(qPrintable(field + QStringLiteral(" paste")))
+                << field << QStringLiteral("Paste") << QStringLiteral("pasted")
+                << QStringLiteral("pasted");
+            QTest::newRow(qPrintable(field + QStringLiteral(" delete")))
+                << field << QStringLiteral("Delete") << QStringLiteral("")
+                << QStringLiteral("pasted");
+        }
+    }
+
+    void editMenuWhileEditingStaysInTheField()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, command);
+        QFETCH(QString, expected);
+        QFETCH(QString, clipboard);
+        ShellFixture f;
+        f.show();
+        f.loadStack(3);
+        f.hub().setSelectedCueIndex(1);
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        QLineEdit *edit = nullptr;
+        if (field == QStringLiteral("cell")) {
+            CueStackDetailView *table = f.content().mainWindowLayout()->cueTable();
+            table->beginEditing(1, 1);
+            edit = table->cellEditor()->field();
+        } else if (field == QStringLiteral("stack name")) {
+            CueStackListView *sidebar = f.content().mainWindowLayout()->sidebar();
+            sidebar->startRename(0);
+            QTRY_VERIFY(sidebar->row(0)->findChild<QLineEdit *>());
+            edit = sidebar->row(0)->findChild<QLineEdit *>();
+        } else {
+            ResizableColumnHeader *header
+                = f.content().mainWindowLayout()->cueTable()->headerRow()->headers().at(1);
+            header->startRename();
+            edit = header->findChild<QLineEdit *>();
+        }
+        QVERIFY(edit);
+        QTRY_VERIFY(edit->hasFocus());
+        edit->setText(QStringLiteral("GO"));
+        edit->selectAll();
+        CommandLog log({AppCommandNames::cut, AppCommandNames::copy, AppCommandNames::paste,
+                        AppCommandNames::deleteCommand});
+
+        QMenu *menu = f.app->editMenuCommands()->menu();
+        menu->popup(f.window()->mapToGlobal(QPoint(40, 40)));
+        QTRY_VERIFY(menu->isVisible());
+        QAction *action = item(menu, command);
+        QVERIFY(action);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        QTRY_VERIFY(!menu->isVisible());
+
+        QVERIFY2(log.entries.isEmpty(), qPrintable(log.entries.join(u',')));
+        QCOMPARE(f.hub().cueStacks().size(), 1);
+        QCOMPARE(f.hub().cueStacks().at(0).cues.size(), 3);
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(edit->text(), expected);
+        QCOMPARE(QApplication::clipboard()->text(), clipboard);
+        // The field still edits: what was typed is kept when the edit ends.
+        edit->end(false);
+        QTest::keyClicks(edit, QStringLiteral("X"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        const CueStack stack = f.hub().cueStacks().at(0);
+        const QString kept = field == QStringLiteral("cell") ? stack.cues.at(1).values.at(1)
+            : field == QStringLiteral("stack name")          ? stack.name
+                                                             : stack.columns.at(1).name;
+        QCOMPARE(kept, expected + QStringLiteral("X"));
+    }
+
+    // Once the edit has ended the same items act on the cues.
+    void editMenuAfterEditingActsOnTheCues()
     {
         ShellFixture f;
-        auto *field = new QLineEdit(&f.content());
         f.show();
         f.loadStack(2);
-        field->setText(QStringLiteral("GO"));
-        field->setFocus();
-        field->selectAll();
         CommandLog log({AppCommandNames::copy});
-        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
-        item(f.app->editMenuCommands()->menu(), QStringLiteral("Copy"))->trigger();
-        QVERIFY(log.entries.isEmpty());
-        field->clearFocus();
-        f.window()->setFocus();
         QTest::keyClick(f.window(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(log.entries, QStringList {AppCommandNames::copy});
     }
