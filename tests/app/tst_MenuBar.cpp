@@ -525,6 +525,31 @@ private Q_SLOTS:
         QCOMPARE(kept, expected + QStringLiteral("X"));
     }
 
+    // Ctrl+Z in a cell undoes its typing first, then the cue edits.
+    void undoInACellFallsBackToTheCues()
+    {
+        ShellFixture f;
+        f.show();
+        f.loadStack(3);
+        f.content().editor().resetHistory();
+        f.hub().setSelectedCueIndex(1);
+        item(f.app->showMenuCommands()->cueMenu(), QStringLiteral("Strike Through"))->trigger();
+        QVERIFY(f.hub().cueStacks().at(0).cues.at(1).isStruckThrough);
+        CueStackDetailView *table = f.content().mainWindowLayout()->cueTable();
+        table->beginEditing(0, 1);
+        CellTextField *field = table->cellEditor()->field();
+        QTRY_VERIFY(field->hasFocus());
+        CommandLog log({AppCommandNames::undo});
+        QTest::keyClicks(field, QStringLiteral("x"));
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("Cue 1"));
+        QVERIFY(log.entries.isEmpty());
+        QVERIFY(f.hub().cueStacks().at(0).cues.at(1).isStruckThrough);
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(log.entries, QStringList {AppCommandNames::undo});
+        QVERIFY(!f.hub().cueStacks().at(0).cues.at(1).isStruckThrough);
+    }
+
     // Once the edit has ended the same items act on the cues.
     void editMenuAfterEditingActsOnTheCues()
     {
