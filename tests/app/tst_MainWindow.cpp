@@ -10,9 +10,11 @@
 #include "document/RestoreFromBackupView.h"
 #include "editing/CueEditorController.h"
 #include "editing/FindReplaceView.h"
+#include "model/StackRestoreRequest.h"
 #include "platform/NotificationCenter.h"
 #include "stacks/CueRowList.h"
 #include "stacks/CueStackDetailView.h"
+#include "stacks/CueStackListView.h"
 #include "storage/BackupManager.h"
 #include "timers/PlaylistEditorView.h"
 #include "timers/TopSectionView.h"
@@ -330,6 +332,70 @@ private Q_SLOTS:
         QCOMPARE(seen.at(0).buttons, buttons);
         QTRY_VERIFY(!document.showBackupWarning());
         QVERIFY(f.panels.openedFolders.isEmpty());
+    }
+
+    // Return takes the alert's default answer, never a destructive one; Escape its cancel.
+    void returnAndEscapeInEveryAlert_data()
+    {
+        QTest::addColumn<QString>("alert");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("chosen");
+        const int ret = Qt::Key_Return;
+        const int esc = Qt::Key_Escape;
+        QTest::newRow("conflict, Return") << "conflict" << ret << "Cancel";
+        QTest::newRow("conflict, Escape") << "conflict" << esc << "Cancel";
+        QTest::newRow("missing file, Return") << "missing" << ret << "Continue Without a File";
+        QTest::newRow("missing file, Escape") << "missing" << esc << "Continue Without a File";
+        QTest::newRow("backup warning, Return") << "backup" << ret << "OK";
+        QTest::newRow("backup warning, Escape") << "backup" << esc << "OK";
+        QTest::newRow("quit, Return") << "quit" << ret << "Save…";
+        QTest::newRow("quit, Escape") << "quit" << esc << "Cancel";
+        QTest::newRow("stack deletion, Return") << "delete stack" << ret << "Cancel";
+        QTest::newRow("stack deletion, Escape") << "delete stack" << esc << "Cancel";
+        QTest::newRow("stack version, Return") << "stack version" << ret << "Restore";
+        QTest::newRow("stack version, Escape") << "stack version" << esc << "Cancel";
+        QTest::newRow("open error, Return") << "open error" << ret << "OK";
+        QTest::newRow("open error, Escape") << "open error" << esc << "OK";
+    }
+
+    void returnAndEscapeInEveryAlert()
+    {
+        QFETCH(QString, alert);
+        QFETCH(int, key);
+        QFETCH(QString, chosen);
+        ShellFixture f;
+        f.show();
+        f.loadStack(2);
+        DocumentController &document = *f.content().document();
+        QString clicked;
+        pressInNextMessageBox(key, &clicked);
+        if (alert == QLatin1String("conflict")) {
+            document.setShowConflictAlert(true);
+        } else if (alert == QLatin1String("missing")) {
+            document.setShowMissingFileAlert(true);
+        } else if (alert == QLatin1String("backup")) {
+            document.setShowBackupWarning(true);
+        } else if (alert == QLatin1String("quit")) {
+            document.setDirty(true);
+            f.window()->close();
+        } else if (alert == QLatin1String("delete stack")) {
+            QList<CueStack> stacks = f.hub().cueStacks();
+            stacks.append(stacks.at(0));
+            stacks.last().id = QUuid::createUuid();
+            f.hub().setCueStacks(stacks);
+            f.content().mainWindowLayout()->sidebar()->requestDelete(0);
+        } else if (alert == QLatin1String("stack version")) {
+            const CueStack stack = f.hub().cueStacks().at(0);
+            f.content().setPendingRestore(StackRestoreRequest {
+                stack.id, stack.name, QUuid::createUuid(), QStringLiteral("Before import"),
+                QDateTime::currentDateTime()});
+        } else {
+            document.showOpenError(QStringLiteral("The file is not a show."));
+        }
+        QTRY_COMPARE(clicked, chosen);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        // The answer ran: nothing destructive happened to the stacks.
+        QCOMPARE(f.hub().cueStacks().size(), alert == QLatin1String("delete stack") ? 2 : 1);
     }
 
     void restoreFromBackupCommandRaisesTheSheetFlag()
