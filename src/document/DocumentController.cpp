@@ -887,6 +887,10 @@ void DocumentController::autosave()
     // now could only stack another alert on the one the user has not answered yet.
     if (m_alertDepth > 0)
         return;
+    // Nor while the window asks about the file: with the file gone, a save would write it back
+    // at the old path and mark the document clean before the user chose Locate or Save As.
+    if (m_showConflictAlert || m_showMissingFileAlert || m_showBackupWarning)
+        return;
 
     if (m_lastSavedURL) {
         const QString path = *m_lastSavedURL;
