@@ -3,7 +3,6 @@
 #include "platform/DesktopPanels.h"
 
 #include <QAbstractButton>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -114,6 +113,5 @@ void MainWindowPresenter::setDocumentEdited(bool edited)
 
 void MainWindowPresenter::revealInFileBrowser(const QString &path)
 {
-    const QFileInfo info(path);
-    m_panels.openFolder(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+    m_panels.revealFile(path);
 }

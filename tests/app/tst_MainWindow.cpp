@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 namespace {
 
@@ -232,8 +233,11 @@ private Q_SLOTS:
                                                {"Cancel", Role::RejectRole}};
             QCOMPARE(box.buttons, buttons);
         }
-        QCOMPARE(f.panels.openedFolders,
-                 pending.isEmpty() && saved.isEmpty() ? QStringList() : QStringList {folder});
+        // The file itself is shown, selected in its folder.
+        const QString shown = folder + QLatin1Char('/') + (pending.isEmpty() ? saved : pending);
+        QCOMPARE(f.panels.revealedFiles,
+                 pending.isEmpty() && saved.isEmpty() ? QStringList() : QStringList {shown});
+        QVERIFY(f.panels.openedFolders.isEmpty());
         QCOMPARE(document.pendingConflictURL().has_value(), !pending.isEmpty());
         QTest::qWait(20);
         QVERIFY(!QApplication::activeModalWidget());
@@ -418,6 +422,40 @@ private Q_SLOTS:
         // Cancelling lowers the flag and closes the sheet.
         sheet->reject();
         QVERIFY(!f.content().showRestoreSheet());
+        QTRY_VERIFY(!sheet);
+    }
+
+    // "Reveal in Finder" in the sheet selects the backup file, not just its folder.
+    void restoreSheetRevealsTheBackupFile()
+    {
+        ShellFixture f;
+        f.show();
+        const QString library
+            = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/Brevant/Backups");
+        QVERIFY(QDir().mkpath(library));
+        const QString backup = library + QStringLiteral("/Show.backup.cuestack");
+        QFile file(backup);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+        file.close();
+        f.content().document()->setLastSavedURL(f.dir.filePath(QStringLiteral("Show.cuestack")));
+        f.content().setShowRestoreSheet(true);
+        QPointer<RestoreFromBackupView> sheet = f.window()->findChild<RestoreFromBackupView *>();
+        QVERIFY(sheet);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->isLoading(), 10000);
+        QVERIFY(sheet->selected());
+        QCOMPARE(sheet->selected()->url, backup);
+        QPushButton *reveal = nullptr;
+        for (QPushButton *button : sheet->findChildren<QPushButton *>()) {
+            if (button->text() == QLatin1String("Reveal in Finder"))
+                reveal = button;
+        }
+        QVERIFY(reveal);
+        QTest::mouseClick(reveal, Qt::LeftButton);
+        QCOMPARE(f.panels.revealedFiles, QStringList {backup});
+        QVERIFY(f.panels.openedFolders.isEmpty());
+        sheet->reject();
         QTRY_VERIFY(!sheet);
     }
 
