@@ -577,6 +577,8 @@ void DocumentController::applyLoadedDocument(const SavedData &savedData, const Q
     setDocumentChangedExternally(false);
     setDirty(false);
     setLastRecoveryURL(std::nullopt);
+    // The last backup run was of the document that was open before.
+    setLatestBackupReport(std::nullopt);
     m_data.syncWebClientStackIndex();
     if (m_notifyWebClients)
         m_notifyWebClients();
