@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 #include "app/AppCommandNames.h"
+#include "app/AppDelegate.h"
 #include "app/EditMenuCommands.h"
 #include "app/FileMenuCommands.h"
 #include "app/HelpMenuCommands.h"
@@ -8,6 +9,9 @@
 #include "app/TimerServerBox.h"
 #include "app/ViewMenuCommands.h"
 #include "app/WindowMenuCommands.h"
+#include "diagnostics/DebugWindowView.h"
+#include "diagnostics/ExportFileChooser.h"
+#include "diagnostics/LogManager.h"
 #include "editing/CueEditorController.h"
 #include "model/KeyboardShortcutsManager.h"
 #include "model/SettingsManager.h"
@@ -23,6 +27,7 @@
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -77,6 +82,17 @@ public:
 
 private:
     QObject m_context;
+};
+
+// Records the proposed names of export save panels and cancels them.
+struct ProposedNames : ExportFileChooser
+{
+    QStringList proposed;
+    std::optional<QString> chooseSaveLocation(QWidget *, const QString &name) override
+    {
+        proposed << name;
+        return std::nullopt;
+    }
 };
 
 } // namespace
@@ -548,6 +564,59 @@ private Q_SLOTS:
         QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(log.entries, QStringList {AppCommandNames::undo});
         QVERIFY(!f.hub().cueStacks().at(0).cues.at(1).isStruckThrough);
+    }
+
+    // The menu bar's items are application-wide; the console's own keys must still win while
+    // the console is the active window, and the items keep working in the main window.
+    void debugConsoleKeysWinInItsWindow()
+    {
+        ShellFixture f;
+        f.show();
+        f.loadStack(2);
+        f.app->appDelegate().showDebugConsole();
+        auto *console = qobject_cast<DebugWindowView *>(f.app->appDelegate().debugWindow());
+        QVERIFY(console);
+        auto *chooser = new ProposedNames;
+        console->setFileChooser(std::unique_ptr<ExportFileChooser>(chooser));
+        QVERIFY(QTest::qWaitForWindowExposed(console));
+        activate(console);
+        LogManager *logs = console->logManager();
+        logs->setPaused(false);
+        logs->log(QStringLiteral("✅ Console key check"), LogLevel::info);
+        QCoreApplication::processEvents();
+        auto *list = console->findChild<QListView *>(QStringLiteral("logList"));
+        QVERIFY(list);
+        const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
+        list->scrollTo(last);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(last).center());
+        QTRY_VERIFY(!console->selectedLogId().isNull());
+        QApplication::clipboard()->clear();
+        CommandLog log({AppCommandNames::copy, AppCommandNames::exportCSV});
+        QWidget *focus = console->focusWidget() ? console->focusWidget() : console;
+
+        QString selectedLine;
+        for (const LogEntry &entry : logs->logs()) {
+            if (entry.id == console->selectedLogId())
+                selectedLine = entry.formattedLine();
+        }
+        QVERIFY(!selectedLine.isEmpty());
+        QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), selectedLine);
+        QTest::keyClick(focus, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(chooser->proposed.size(), 1);
+        QTest::keyClick(focus, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(logs->isPaused());
+        QVERIFY2(log.entries.isEmpty(), qPrintable(log.entries.join(u',')));
+        QVERIFY(!f.content().showPlaylistEditor());
+        logs->setPaused(false);
+
+        activate(f.window());
+        QTest::keyClick(f.window(), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(f.window(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(log.entries, QStringList {AppCommandNames::copy});
+        QVERIFY(f.content().showPlaylistEditor());
+        QVERIFY(!logs->isPaused());
+        console->close();
     }
 
     // Once the edit has ended the same items act on the cues.
