@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -686,12 +687,23 @@ private Q_SLOTS:
         QVERIFY(!server.countUpRunning());
     }
 
-    void printCommandRaisesThePrintSheet()
+    // Print… reached by its key in the window raises the sheet's flag once; when the flag is
+    // lowered the keys go back to the cue table.
+    void printKeyRaisesThePrintSheetAndFocusReturns()
     {
         ShellFixture f;
+        auto *field = new QLineEdit(&f.content());
         f.show();
-        NotificationCenter::defaultCenter().post(AppCommandNames::triggerPrint);
+        f.loadStack(2);
+        QSignalSpy raised(&f.content(), &ContentView::showPrintSheetChanged);
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_P, Qt::ControlModifier);
         QVERIFY(f.content().showPrintSheet());
+        QCOMPARE(raised.count(), 1);
+        f.content().setShowPrintSheet(false);
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     f.content().mainWindowLayout()->cueTable()->rowList());
     }
 };
 

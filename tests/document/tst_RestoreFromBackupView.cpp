@@ -387,8 +387,8 @@ void TestRestoreFromBackupView::contextMenuRevealsAndCopies()
         texts << action->text();
     QCOMPARE(texts, (QStringList {"Reveal in Finder", "Copy Path"}));
     QVERIFY(trigger(menu, QStringLiteral("Copy Path")));
-    QCOMPARE(QApplication::clipboard()->text(), second.displayPath());
-    QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("~/support/Backups/")));
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("~/support/Backups/Show/2026-01-02_10-00-00.cuestack"));
 
     menu = openMenu(1);
     QVERIFY(menu);
