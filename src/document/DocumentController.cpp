@@ -1237,6 +1237,8 @@ void DocumentController::keepMyVersion()
 
 void DocumentController::detachFromMissingFile()
 {
+    // The alert's answer: it no longer holds auto-save back.
+    setShowMissingFileAlert(false);
     setLastSavedURL(std::nullopt);
     forgetLastDocument();
     setFileName(untitledName);
