@@ -70,6 +70,7 @@ void DocumentAlerts::followRestoreSheetFlag()
             m_document.restoreFromBackup(backup);
         },
         [this]() { m_contentView.setShowRestoreSheet(false); }, m_contentView.window());
+    sheet->setRevealer([this](const QString &path) { m_presenter.revealInFileBrowser(path); });
     connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
     sheet->setWindowModality(Qt::WindowModal);
     m_restoreSheet = sheet;

@@ -201,8 +201,12 @@ void MainWindowLayout::buildTable()
     m_table->setActions(actions);
 
     // What the table changes goes back to the hub, the editor and the window's state.
-    connect(m_table, &CueStackDetailView::cueStackChanged, this,
-            [this](const CueStack &stack) { m_content.setSelectedCueStack(stack); });
+    connect(m_table, &CueStackDetailView::cueStackChanged, this, [this](const CueStack &stack) {
+        m_content.setSelectedCueStack(stack);
+        // A write the window refused (no stack is selected) must not stay on screen.
+        if (m_content.selectedCueStack() != stack)
+            showStack();
+    });
     connect(m_table, &CueStackDetailView::selectedCueIndexChanged, this,
             [this](int index) { m_content.dataSyncManager().setSelectedCueIndex(index); });
     connect(m_table, &CueStackDetailView::selectedCueIndicesChanged, this,

@@ -3,7 +3,6 @@
 #include "platform/DesktopPanels.h"
 
 #include <QAbstractButton>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -64,14 +63,27 @@ int MainWindowPresenter::runMessageBox(QWidget *window, const Alert &alert)
     if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
         informative->setTextFormat(Qt::PlainText);
     QList<QAbstractButton *> buttons;
+    QPushButton *accept = nullptr;
+    QPushButton *cancel = nullptr;
+    QPushButton *firstPlain = nullptr;
     for (const DocumentPresenter::Button &button : alert.buttons) {
         QPushButton *added = box.addButton(button.label, messageBoxRole(button.role));
         buttons.append(added);
-        if (button.role == DocumentPresenter::ButtonRole::Cancel)
-            box.setEscapeButton(added);
-        if (button.role == DocumentPresenter::ButtonRole::Accept)
-            box.setDefaultButton(added);
+        if (button.role == DocumentPresenter::ButtonRole::Cancel && !cancel)
+            cancel = added;
+        if (button.role == DocumentPresenter::ButtonRole::Accept && !accept)
+            accept = added;
+        if (button.role == DocumentPresenter::ButtonRole::Other && !firstPlain)
+            firstPlain = added;
     }
+    // Return never chooses a destructive answer: without a default the toolkit would take the
+    // first button, which may be one. An alert with neither a default nor a cancel choice
+    // only informs; its first plain button is harmless.
+    QPushButton *defaultButton = accept ? accept : cancel ? cancel : firstPlain;
+    if (defaultButton)
+        box.setDefaultButton(defaultButton);
+    if (QPushButton *escape = cancel ? cancel : defaultButton)
+        box.setEscapeButton(escape);
     box.exec();
     return int(buttons.indexOf(box.clickedButton()));
 }
@@ -101,6 +113,5 @@ void MainWindowPresenter::setDocumentEdited(bool edited)
 
 void MainWindowPresenter::revealInFileBrowser(const QString &path)
 {
-    const QFileInfo info(path);
-    m_panels.openFolder(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+    m_panels.revealFile(path);
 }

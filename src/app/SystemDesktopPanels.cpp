@@ -1,8 +1,13 @@
 #include "app/SystemDesktopPanels.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -55,6 +60,35 @@ std::optional<QString> SystemDesktopPanels::chooseSaveLocation(QWidget *window,
 void SystemDesktopPanels::openFolder(const QString &folder)
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void SystemDesktopPanels::revealFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        openFolder(info.absoluteFilePath());
+        return;
+    }
+    const QString folder = info.absolutePath();
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        openFolder(folder);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList {QUrl::fromLocalFile(info.absoluteFilePath()).toString()} << QString();
+    // Asynchronous: starting a file manager may take a while and must not hold up the window.
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [folder](QDBusPendingCallWatcher *finished) {
+                         // No file manager offers the interface: open the folder instead.
+                         if (finished->isError())
+                             QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+                         finished->deleteLater();
+                     });
 }
 
 void SystemDesktopPanels::openWebPage(const QUrl &url)

@@ -15,19 +15,20 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -178,6 +179,7 @@ DebugWindowView::DebugWindowView(LogManager *manager, QWidget *parent)
 
 DebugWindowView::~DebugWindowView()
 {
+    qApp->removeEventFilter(this);
     // Focus moves while the children go; by then this object is no longer a console.
     disconnect(m_focusConnection);
 }
@@ -381,13 +383,14 @@ void DebugWindowView::buildStatusLine(QWidget *bar)
 
 void DebugWindowView::addShortcuts()
 {
-    // Window shortcuts: they act only while the console is the active window, so the main
-    // window's commands on the same keys are never triggered from here, nor these from there.
-    const auto add = [this](const QKeySequence &keys, auto slot) {
-        auto *shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, slot);
+    // Not QShortcut: the menu bar's items are application-wide, and a window shortcut on the
+    // same key would make Qt report the key as ambiguous and run neither. The console claims
+    // its keys when they reach it as a shortcut override, after any field of its own that wants
+    // them, and runs them when the key press follows; the main window keeps its items.
+    const auto add = [this](const QKeySequence &keys, std::function<void()> run) {
+        m_keys.append({keys, std::move(run)});
     };
+    qApp->installEventFilter(this);
     add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] { togglePause(); });
     add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), [this] { setAutoScroll(!m_autoScroll); });
     add(QKeySequence(Qt::CTRL | Qt::Key_K), [this] {
@@ -400,6 +403,47 @@ void DebugWindowView::addShortcuts()
         if (row >= 0)
             copyEntry(row);
     });
+}
+
+int DebugWindowView::consoleKeyIndex(const QKeyEvent *event) const
+{
+    const QKeySequence pressed(
+        QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
+    for (int i = 0; i < m_keys.size(); ++i) {
+        if (m_keys.at(i).keys == pressed)
+            return i;
+    }
+    return -1;
+}
+
+bool DebugWindowView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Reached here: no field of the console took the key for itself.
+        const int index = consoleKeyIndex(static_cast<QKeyEvent *>(event));
+        if (index >= 0) {
+            m_claimedKey = index;
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+bool DebugWindowView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || m_claimedKey < 0)
+        return QWidget::eventFilter(watched, event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return QWidget::eventFilter(watched, event);
+    const int claimed = std::exchange(m_claimedKey, -1);
+    if (consoleKeyIndex(static_cast<QKeyEvent *>(event)) != claimed)
+        return QWidget::eventFilter(watched, event);
+    // Run after the key press: a row list would otherwise take Copy for its own.
+    const std::function<void()> run = m_keys.at(claimed).run;
+    run();
+    return true;
 }
 
 QString DebugWindowView::searchText() const

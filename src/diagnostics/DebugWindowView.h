@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class AlertPresenter;
@@ -18,6 +21,7 @@ class QListView;
 class QStackedWidget;
 class QToolButton;
 class QFrame;
+class QKeyEvent;
 
 // The debug console: a searchable, level-filtered list of the log store's entries with pause,
 // auto-scroll, clear, copy and export. Its keyboard shortcuts belong to its own window.
@@ -56,6 +60,8 @@ Q_SIGNALS:
     void selectedLogIdChanged(const QUuid &id);
 
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -63,6 +69,8 @@ private:
     void buildStatusLine(QWidget *bar);
     QWidget *buildEmptyState();
     void addShortcuts();
+    // The console key the event presses, as an index into m_keys; -1 for none.
+    int consoleKeyIndex(const QKeyEvent *event) const;
     void selectRow(int row);
     void showContextMenu(const QPoint &pos);
     void togglePause();
@@ -71,6 +79,14 @@ private:
     void refreshAutoScrollButton();
     void refreshListState();
     void followNewest();
+
+    struct ConsoleKey
+    {
+        QKeySequence keys;
+        std::function<void()> run;
+    };
+    QList<ConsoleKey> m_keys;
+    int m_claimedKey = -1; // claimed at the shortcut override, run at the key press
 
     QPointer<LogManager> m_manager;
     LogListModel *m_model = nullptr;

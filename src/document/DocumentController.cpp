@@ -577,6 +577,8 @@ void DocumentController::applyLoadedDocument(const SavedData &savedData, const Q
     setDocumentChangedExternally(false);
     setDirty(false);
     setLastRecoveryURL(std::nullopt);
+    // The last backup run was of the document that was open before.
+    setLatestBackupReport(std::nullopt);
     m_data.syncWebClientStackIndex();
     if (m_notifyWebClients)
         m_notifyWebClients();
@@ -886,6 +888,10 @@ void DocumentController::autosave()
     // Our alerts run a nested event loop in which the auto-save timer keeps firing; saving
     // now could only stack another alert on the one the user has not answered yet.
     if (m_alertDepth > 0)
+        return;
+    // Nor while the window asks about the file: with the file gone, a save would write it back
+    // at the old path and mark the document clean before the user chose Locate or Save As.
+    if (m_showConflictAlert || m_showMissingFileAlert || m_showBackupWarning)
         return;
 
     if (m_lastSavedURL) {
@@ -1231,6 +1237,8 @@ void DocumentController::keepMyVersion()
 
 void DocumentController::detachFromMissingFile()
 {
+    // The alert's answer: it no longer holds auto-save back.
+    setShowMissingFileAlert(false);
     setLastSavedURL(std::nullopt);
     forgetLastDocument();
     setFileName(untitledName);

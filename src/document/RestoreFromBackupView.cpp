@@ -212,12 +212,9 @@ QWidget *RestoreFromBackupView::makeHeader()
     const QString libraryPath
         = library ? homeRelative(library.value()) : QStringLiteral("Unavailable");
     QString snapshotsPath = libraryPath + QStringLiteral("/<document name>");
-    if (library && m_mainFileURL) {
-        QString base = QFileInfo(*m_mainFileURL).completeBaseName();
-        if (base.isEmpty())
-            base = QStringLiteral("_Untitled");
-        snapshotsPath = libraryPath + QLatin1Char('/') + base;
-    }
+    if (library && m_mainFileURL)
+        snapshotsPath
+            = libraryPath + QLatin1Char('/') + BackupManager::perDocumentFolderName(*m_mainFileURL);
 
     QFrame *box = panel(palette().color(QPalette::Button), 0.55, 8, QStringLiteral("storageBox"));
     auto *boxLayout = new QVBoxLayout(box);

@@ -38,5 +38,7 @@ public:
     virtual std::optional<QString> chooseSaveLocation(QWidget *window, const SavePanel &panel) = 0;
     // Opens the folder in the file browser.
     virtual void openFolder(const QString &folder) = 0;
+    // Shows the file selected in its folder in the file browser; a folder is opened itself.
+    virtual void revealFile(const QString &path) = 0;
     virtual void openWebPage(const QUrl &url) = 0;
 };

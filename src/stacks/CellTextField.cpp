@@ -19,6 +19,16 @@ CellTextField::CellTextField(QWidget *parent) : QLineEdit(parent)
 
 bool CellTextField::event(QEvent *event)
 {
+    // With no typing of its own to undo, the field leaves Undo and Redo to the menu, which then
+    // undoes the cue edits.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->matches(QKeySequence::Undo) && !isUndoAvailable())
+            || (key->matches(QKeySequence::Redo) && !isRedoAvailable())) {
+            event->ignore();
+            return false;
+        }
+    }
     // Tab would otherwise move the focus before keyPressEvent sees it.
     if (event->type() == QEvent::KeyPress && m_handlesTab) {
         auto *key = static_cast<QKeyEvent *>(event);

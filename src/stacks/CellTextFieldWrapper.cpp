@@ -2,6 +2,7 @@
 
 #include "stacks/CellTextField.h"
 #include "stacks/CueRowView.h"
+#include "stacks/MenuFocusGuard.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -11,6 +12,7 @@ CellTextFieldWrapper::CellTextFieldWrapper(QWidget *host) : QObject(host), m_hos
     m_field = new CellTextField(host);
     m_field->hide();
     m_field->installEventFilter(this);
+    new MenuFocusGuard(m_field);
     connect(m_field, &CellTextField::textEdited, this, [this](const QString &text) {
         if (!m_loading)
             Q_EMIT draftChanged(text);

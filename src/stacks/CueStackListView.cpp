@@ -279,7 +279,9 @@ void CueStackListView::addCueStack()
     column.name = QStringLiteral("Column 1");
     column.width = 100;
     stack.columns.append(column);
-    m_editCueStackIndex.reset();
+    // An open rename ends first, so that a blank name still gets its default.
+    commitRename();
+    stacks = m_data.cueStacks();
     stacks.prepend(stack);
     m_data.setCueStacks(stacks, 0);
     syncRows();
@@ -298,6 +300,8 @@ void CueStackListView::startRename(int position)
 {
     if (!isValid(position))
         return;
+    if (m_editCueStackIndex != position)
+        commitRename();
     m_editCueStackIndex = position;
     syncRows();
 }
@@ -403,7 +407,7 @@ void CueStackListView::deleteCueStack(int position)
 {
     if (!isValid(position) || m_data.cueStacks().size() < 2)
         return;
-    m_editCueStackIndex.reset();
+    commitRename();
     int selected = m_data.selectedCueStackIndex();
     QList<CueStack> stacks = m_data.cueStacks();
     stacks.removeAt(position);

@@ -1,5 +1,6 @@
 #include "stacks/CueStackRow.h"
 
+#include "stacks/MenuFocusGuard.h"
 #include "stacks/StackSymbols.h"
 
 #include <QContextMenuEvent>
@@ -127,6 +128,7 @@ void CueStackRow::setEditing(bool editing)
     field->setPlaceholderText(QStringLiteral("Cue Stack Name"));
     field->setText(m_nameText);
     field->installEventFilter(this);
+    new MenuFocusGuard(field);
     connect(field, &QLineEdit::textEdited, this, &CueStackRow::renameEdited);
     connect(field, &QLineEdit::returnPressed, this, &CueStackRow::renameEnded);
     connect(field, &QLineEdit::editingFinished, this, &CueStackRow::renameEnded);

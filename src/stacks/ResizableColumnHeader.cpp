@@ -1,6 +1,7 @@
 #include "stacks/ResizableColumnHeader.h"
 
 #include "stacks/CueRowView.h"
+#include "stacks/MenuFocusGuard.h"
 #include "stacks/ResizeHandle.h"
 #include "stacks/SymbolButton.h"
 
@@ -73,6 +74,7 @@ ResizableColumnHeader::ResizableColumnHeader(QWidget *parent) : QWidget(parent)
     m_renameField->setFrame(false);
     m_renameField->setPlaceholderText(QStringLiteral("Column Title"));
     m_renameField->hide();
+    new MenuFocusGuard(m_renameField);
     connect(m_renameField, &QLineEdit::textEdited, this, [this](const QString &text) {
         // Each keystroke renames the column; the name is kept exactly as typed.
         if (!m_bindings.stack || !m_bindings.setStack)

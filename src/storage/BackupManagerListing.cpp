@@ -97,8 +97,9 @@ QString BackupManager::Snapshot::locationDescription() const
         return QStringLiteral("Latest copy in Brevant's backup library under ~/Library/Application "
                               "Support/. Kept even if you move the document.");
     if (tierLabel == olderLibraryTierLabel)
-        return QStringLiteral(
-            "Older timestamped copy from a previous backup scheme. Kept for restore only.");
+        // This tier is the per-document folder of snapshots taken before each save.
+        return QStringLiteral("Timestamped snapshot taken before a save, in Brevant's backup "
+                              "library.");
     if (tierLabel == legacyNextToFileTierLabel)
         return QStringLiteral(
             "Older backup saved next to your document. Brevant no longer writes these.");

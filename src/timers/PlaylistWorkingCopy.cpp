@@ -10,9 +10,11 @@ namespace {
 
 constexpr qint64 secondsPerDay = 86400;
 
+// The white space without line breaks: tab and every space separator (no-break, thin, ideographic
+// and the other Unicode spaces as well as the ASCII one).
 bool isSpaceOrTab(QChar c)
 {
-    return c == u' ' || c == u'\t';
+    return c == u'\t' || c.category() == QChar::Separator_Space;
 }
 
 QString trimmedOfSpacesAndTabs(const QString &text)

@@ -11,6 +11,7 @@
 #include "timers/TimerPanelHeader.h"
 #include "timers/ToolButton.h"
 #include "timers/engine/AuthoritativeTimerServer.h"
+#include "timers/engine/TimeOfDayText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -222,12 +223,15 @@ void TopSectionView::beginTargetEdit()
 void TopSectionView::commitTargetTime()
 {
     const QString text = m_targetTimeString;
-    // Writing an unreadable text into the current entry would destroy its valid time.
-    if (!m_timerServer.targetDate(text)) {
+    const std::optional<CurrentEntry> current = currentEntry();
+    // Writing an unreadable text into the current entry would destroy its valid time. What goes
+    // into the playlist must read as the playlist editor reads it: the engine alone would take
+    // "24:00:00" or "10:90:00", which the editor shows as midnight.
+    if (!m_timerServer.targetDate(text) || (current && !secondsFromTimeString(text))) {
         m_targetField->selectAll();
         return;
     }
-    if (const std::optional<CurrentEntry> current = currentEntry()) {
+    if (current) {
         m_hub.updatePlaylistEntry(current->index, text, current->entry.label);
         m_timerServer.setPlaylistState(m_hub.countdownPlaylist());
     }

@@ -132,3 +132,32 @@ inline void answerNextMessageBox(const QString &label, QList<SeenMessageBox> *se
     });
     timer->start();
 }
+
+// Presses the key in the next message box, where the user's focus is within it, from inside its
+// modal loop. `clicked` receives the label of the button the key chose; a box the key did not
+// close is closed with no label.
+inline void pressInNextMessageBox(int key, QString *clicked)
+{
+    auto *timer = new QTimer;
+    auto attempts = std::make_shared<int>(0);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, attempts, key, clicked]() {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            if (++*attempts > 500) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        QObject::connect(box, &QMessageBox::buttonClicked, box,
+                         [clicked](QAbstractButton *button) { *clicked = button->text(); });
+        QWidget *focus = box->focusWidget() ? box->focusWidget() : box;
+        QTest::keyClick(focus, Qt::Key(key));
+        if (box->isVisible() && QApplication::activeModalWidget() == box)
+            box->reject();
+    });
+    timer->start();
+}

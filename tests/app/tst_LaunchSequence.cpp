@@ -58,14 +58,17 @@ private Q_SLOTS:
         QTRY_COMPARE(document.fileName(), QStringLiteral("Other.cuestack"));
         QVERIFY(!delegate.pendingFileToOpen());
 
-        // A later appearance neither reopens anything nor adds a second key monitor.
-        KeyDownMonitor *monitor = &KeyDownMonitor::install();
+        // A later appearance neither reopens anything nor adds a second key handler: one arrow
+        // key moves the selection one cue.
         f.window()->hide();
         delegate.setPendingFileToOpen(show);
         f.show();
         QTest::qWait(50);
         QCOMPARE(document.fileName(), QStringLiteral("Other.cuestack"));
-        QCOMPARE(&KeyDownMonitor::install(), monitor);
+        f.loadStack(4);
+        f.hub().setSelectedCueIndex(0);
+        QTest::keyClick(f.window(), Qt::Key_Down);
+        QCOMPARE(f.hub().selectedCueIndex(), 1);
     }
 };
 

@@ -10,11 +10,13 @@
 #include "document/RestoreFromBackupView.h"
 #include "editing/CueEditorController.h"
 #include "editing/FindReplaceView.h"
+#include "model/StackRestoreRequest.h"
 #include "platform/NotificationCenter.h"
 #include "printing/PrintDialogRunner.h"
 #include "printing/PrintSettingsView.h"
 #include "stacks/CueRowList.h"
 #include "stacks/CueStackDetailView.h"
+#include "stacks/CueStackListView.h"
 #include "storage/BackupManager.h"
 #include "timers/PlaylistEditorView.h"
 #include "timers/TopSectionView.h"
@@ -23,8 +25,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -234,8 +238,11 @@ private Q_SLOTS:
                                                {"Cancel", Role::RejectRole}};
             QCOMPARE(box.buttons, buttons);
         }
-        QCOMPARE(f.panels.openedFolders,
-                 pending.isEmpty() && saved.isEmpty() ? QStringList() : QStringList {folder});
+        // The file itself is shown, selected in its folder.
+        const QString shown = folder + QLatin1Char('/') + (pending.isEmpty() ? saved : pending);
+        QCOMPARE(f.panels.revealedFiles,
+                 pending.isEmpty() && saved.isEmpty() ? QStringList() : QStringList {shown});
+        QVERIFY(f.panels.openedFolders.isEmpty());
         QCOMPARE(document.pendingConflictURL().has_value(), !pending.isEmpty());
         QTest::qWait(20);
         QVERIFY(!QApplication::activeModalWidget());
@@ -336,6 +343,70 @@ private Q_SLOTS:
         QVERIFY(f.panels.openedFolders.isEmpty());
     }
 
+    // Return takes the alert's default answer, never a destructive one; Escape its cancel.
+    void returnAndEscapeInEveryAlert_data()
+    {
+        QTest::addColumn<QString>("alert");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("chosen");
+        const int ret = Qt::Key_Return;
+        const int esc = Qt::Key_Escape;
+        QTest::newRow("conflict, Return") << "conflict" << ret << "Cancel";
+        QTest::newRow("conflict, Escape") << "conflict" << esc << "Cancel";
+        QTest::newRow("missing file, Return") << "missing" << ret << "Continue Without a File";
+        QTest::newRow("missing file, Escape") << "missing" << esc << "Continue Without a File";
+        QTest::newRow("backup warning, Return") << "backup" << ret << "OK";
+        QTest::newRow("backup warning, Escape") << "backup" << esc << "OK";
+        QTest::newRow("quit, Return") << "quit" << ret << "Save…";
+        QTest::newRow("quit, Escape") << "quit" << esc << "Cancel";
+        QTest::newRow("stack deletion, Return") << "delete stack" << ret << "Cancel";
+        QTest::newRow("stack deletion, Escape") << "delete stack" << esc << "Cancel";
+        QTest::newRow("stack version, Return") << "stack version" << ret << "Restore";
+        QTest::newRow("stack version, Escape") << "stack version" << esc << "Cancel";
+        QTest::newRow("open error, Return") << "open error" << ret << "OK";
+        QTest::newRow("open error, Escape") << "open error" << esc << "OK";
+    }
+
+    void returnAndEscapeInEveryAlert()
+    {
+        QFETCH(QString, alert);
+        QFETCH(int, key);
+        QFETCH(QString, chosen);
+        ShellFixture f;
+        f.show();
+        f.loadStack(2);
+        DocumentController &document = *f.content().document();
+        QString clicked;
+        pressInNextMessageBox(key, &clicked);
+        if (alert == QLatin1String("conflict")) {
+            document.setShowConflictAlert(true);
+        } else if (alert == QLatin1String("missing")) {
+            document.setShowMissingFileAlert(true);
+        } else if (alert == QLatin1String("backup")) {
+            document.setShowBackupWarning(true);
+        } else if (alert == QLatin1String("quit")) {
+            document.setDirty(true);
+            f.window()->close();
+        } else if (alert == QLatin1String("delete stack")) {
+            QList<CueStack> stacks = f.hub().cueStacks();
+            stacks.append(stacks.at(0));
+            stacks.last().id = QUuid::createUuid();
+            f.hub().setCueStacks(stacks);
+            f.content().mainWindowLayout()->sidebar()->requestDelete(0);
+        } else if (alert == QLatin1String("stack version")) {
+            const CueStack stack = f.hub().cueStacks().at(0);
+            f.content().setPendingRestore(StackRestoreRequest {
+                stack.id, stack.name, QUuid::createUuid(), QStringLiteral("Before import"),
+                QDateTime::currentDateTime()});
+        } else {
+            document.showOpenError(QStringLiteral("The file is not a show."));
+        }
+        QTRY_COMPARE(clicked, chosen);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        // The answer ran: nothing destructive happened to the stacks.
+        QCOMPARE(f.hub().cueStacks().size(), alert == QLatin1String("delete stack") ? 2 : 1);
+    }
+
     void restoreFromBackupCommandRaisesTheSheetFlag()
     {
         ShellFixture f;
@@ -356,6 +427,40 @@ private Q_SLOTS:
         // Cancelling lowers the flag and closes the sheet.
         sheet->reject();
         QVERIFY(!f.content().showRestoreSheet());
+        QTRY_VERIFY(!sheet);
+    }
+
+    // "Reveal in Finder" in the sheet selects the backup file, not just its folder.
+    void restoreSheetRevealsTheBackupFile()
+    {
+        ShellFixture f;
+        f.show();
+        const QString library
+            = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/Brevant/Backups");
+        QVERIFY(QDir().mkpath(library));
+        const QString backup = library + QStringLiteral("/Show.backup.cuestack");
+        QFile file(backup);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+        file.close();
+        f.content().document()->setLastSavedURL(f.dir.filePath(QStringLiteral("Show.cuestack")));
+        f.content().setShowRestoreSheet(true);
+        QPointer<RestoreFromBackupView> sheet = f.window()->findChild<RestoreFromBackupView *>();
+        QVERIFY(sheet);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->isLoading(), 10000);
+        QVERIFY(sheet->selected());
+        QCOMPARE(sheet->selected()->url, backup);
+        QPushButton *reveal = nullptr;
+        for (QPushButton *button : sheet->findChildren<QPushButton *>()) {
+            if (button->text() == QLatin1String("Reveal in Finder"))
+                reveal = button;
+        }
+        QVERIFY(reveal);
+        QTest::mouseClick(reveal, Qt::LeftButton);
+        QCOMPARE(f.panels.revealedFiles, QStringList {backup});
+        QVERIFY(f.panels.openedFolders.isEmpty());
+        sheet->reject();
         QTRY_VERIFY(!sheet);
     }
 
@@ -586,12 +691,23 @@ private Q_SLOTS:
         QVERIFY(!server.countUpRunning());
     }
 
-    void printCommandRaisesThePrintSheet()
+    // Print… reached by its key in the window raises the sheet's flag once; when the flag is
+    // lowered the keys go back to the cue table.
+    void printKeyRaisesThePrintSheetAndFocusReturns()
     {
         ShellFixture f;
+        auto *field = new QLineEdit(&f.content());
         f.show();
-        NotificationCenter::defaultCenter().post(AppCommandNames::triggerPrint);
+        f.loadStack(2);
+        QSignalSpy raised(&f.content(), &ContentView::showPrintSheetChanged);
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_P, Qt::ControlModifier);
         QVERIFY(f.content().showPrintSheet());
+        QCOMPARE(raised.count(), 1);
+        f.content().setShowPrintSheet(false);
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     f.content().mainWindowLayout()->cueTable()->rowList());
     }
 
     // The sheet opens on the selected stack, lowers the flag however it closes, and its Print

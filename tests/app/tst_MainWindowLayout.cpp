@@ -78,6 +78,7 @@ private Q_SLOTS:
     void updateWebClientsPublishesOnlyAChange();
     void sidebarAndTableEditsAreOneUndoStepAndMarkTheDocument();
     void deletingTheSelectedStackInTheWindowClearsTheCueSelection();
+    void tableEditsWithoutAStackAreNotKept();
     void jumpBarSelectsTheCueBeforeTheGroup();
     void restoreAsksThenRestoresAsOneStep();
     void restoreOfAnotherStackKeepsTheSelection();
@@ -271,6 +272,21 @@ void tst_MainWindowLayout::sidebarAndTableEditsAreOneUndoStepAndMarkTheDocument(
 
     content.editor().undo();
     QVERIFY(!f.hub().cueStacks().at(1).cues.at(1).isStruckThrough);
+}
+
+// With no stack the table shows the window's placeholder; an edit of it goes nowhere.
+void tst_MainWindowLayout::tableEditsWithoutAStackAreNotKept()
+{
+    ShellFixture f;
+    f.show();
+    f.hub().setCueStacks({});
+    CueStackDetailView *table = f.content().mainWindowLayout()->cueTable();
+    QCOMPARE(table->cueStack().name, QStringLiteral("Invalid"));
+    table->addColumn();
+    QVERIFY(f.hub().cueStacks().isEmpty());
+    QCOMPARE(table->cueStack().name, QStringLiteral("Invalid"));
+    QVERIFY(table->cueStack().columns.isEmpty());
+    QVERIFY(table->cueStack().cues.isEmpty());
 }
 
 void tst_MainWindowLayout::deletingTheSelectedStackInTheWindowClearsTheCueSelection()

@@ -1,19 +1,33 @@
 #include "ShellFixture.h"
 #include "app/AppCommandNames.h"
+#include "app/AppDelegate.h"
 #include "app/EditMenuCommands.h"
 #include "app/FileMenuCommands.h"
 #include "app/HelpMenuCommands.h"
+#include "app/MainWindowLayout.h"
 #include "app/ShowMenuCommands.h"
 #include "app/TimerServerBox.h"
 #include "app/ViewMenuCommands.h"
 #include "app/WindowMenuCommands.h"
+#include "diagnostics/DebugWindowView.h"
+#include "diagnostics/ExportFileChooser.h"
+#include "diagnostics/LogManager.h"
 #include "editing/CueEditorController.h"
 #include "model/KeyboardShortcutsManager.h"
 #include "model/SettingsManager.h"
 #include "platform/NotificationCenter.h"
+#include "stacks/CellTextField.h"
+#include "stacks/CellTextFieldWrapper.h"
+#include "stacks/CueHeaderRow.h"
+#include "stacks/CueStackDetailView.h"
+#include "stacks/CueStackListView.h"
+#include "stacks/CueStackRow.h"
+#include "stacks/ResizableColumnHeader.h"
 #include "timers/engine/AuthoritativeTimerServer.h"
 
+#include <QClipboard>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -68,6 +82,17 @@ public:
 
 private:
     QObject m_context;
+};
+
+// Records the proposed names of export save panels and cancels them.
+struct ProposedNames : ExportFileChooser
+{
+    QStringList proposed;
+    std::optional<QString> chooseSaveLocation(QWidget *, const QString &name) override
+    {
+        proposed << name;
+        return std::nullopt;
+    }
 };
 
 } // namespace
@@ -434,21 +459,173 @@ private Q_SLOTS:
         QCOMPARE(f.hub().selectedCueIndex(), 1);
     }
 
-    void copyWhileEditingStaysInTheField()
+    // Choosing an Edit menu item with the mouse opens the menu as a popup, which takes the
+    // keyboard from the field being edited; the command must still go to the field.
+    void editMenuWhileEditingStaysInTheField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("clipboard");
+        for (const QString field : {QStringLiteral("cell"), QStringLiteral("stack name"),
+                                    QStringLiteral("column title")}) {
+            QTest::newRow(qPrintable(field + QStringLiteral(" cut")))
+                << field << QStringLiteral("Cut") << QStringLiteral("") << QStringLiteral("GO");
+            QTest::newRow(qPrintable(field + QStringLiteral(" copy")))
+                << field << QStringLiteral("Copy") << QStringLiteral("GO") << QStringLiteral("GO");
+            QTest::newRow(qPrintable(field + QStringLiteral(" paste")))
+                << field << QStringLiteral("Paste") << QStringLiteral("pasted")
+                << QStringLiteral("pasted");
+            QTest::newRow(qPrintable(field + QStringLiteral(" delete")))
+                << field << QStringLiteral("Delete") << QStringLiteral("")
+                << QStringLiteral("pasted");
+        }
+    }
+
+    void editMenuWhileEditingStaysInTheField()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, command);
+        QFETCH(QString, expected);
+        QFETCH(QString, clipboard);
+        ShellFixture f;
+        f.show();
+        f.loadStack(3);
+        f.hub().setSelectedCueIndex(1);
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        QLineEdit *edit = nullptr;
+        if (field == QStringLiteral("cell")) {
+            CueStackDetailView *table = f.content().mainWindowLayout()->cueTable();
+            table->beginEditing(1, 1);
+            edit = table->cellEditor()->field();
+        } else if (field == QStringLiteral("stack name")) {
+            CueStackListView *sidebar = f.content().mainWindowLayout()->sidebar();
+            sidebar->startRename(0);
+            QTRY_VERIFY(sidebar->row(0)->findChild<QLineEdit *>());
+            edit = sidebar->row(0)->findChild<QLineEdit *>();
+        } else {
+            ResizableColumnHeader *header
+                = f.content().mainWindowLayout()->cueTable()->headerRow()->headers().at(1);
+            header->startRename();
+            edit = header->findChild<QLineEdit *>();
+        }
+        QVERIFY(edit);
+        QTRY_VERIFY(edit->hasFocus());
+        edit->setText(QStringLiteral("GO"));
+        edit->selectAll();
+        CommandLog log({AppCommandNames::cut, AppCommandNames::copy, AppCommandNames::paste,
+                        AppCommandNames::deleteCommand});
+
+        QMenu *menu = f.app->editMenuCommands()->menu();
+        menu->popup(f.window()->mapToGlobal(QPoint(40, 40)));
+        QTRY_VERIFY(menu->isVisible());
+        QAction *action = item(menu, command);
+        QVERIFY(action);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        QTRY_VERIFY(!menu->isVisible());
+
+        QVERIFY2(log.entries.isEmpty(), qPrintable(log.entries.join(u',')));
+        QCOMPARE(f.hub().cueStacks().size(), 1);
+        QCOMPARE(f.hub().cueStacks().at(0).cues.size(), 3);
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(edit->text(), expected);
+        QCOMPARE(QApplication::clipboard()->text(), clipboard);
+        // The field still edits: what was typed is kept when the edit ends.
+        edit->end(false);
+        QTest::keyClicks(edit, QStringLiteral("X"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        const CueStack stack = f.hub().cueStacks().at(0);
+        const QString kept = field == QStringLiteral("cell") ? stack.cues.at(1).values.at(1)
+            : field == QStringLiteral("stack name")          ? stack.name
+                                                             : stack.columns.at(1).name;
+        QCOMPARE(kept, expected + QStringLiteral("X"));
+    }
+
+    // Ctrl+Z in a cell undoes its typing first, then the cue edits.
+    void undoInACellFallsBackToTheCues()
     {
         ShellFixture f;
-        auto *field = new QLineEdit(&f.content());
+        f.show();
+        f.loadStack(3);
+        f.content().editor().resetHistory();
+        f.hub().setSelectedCueIndex(1);
+        item(f.app->showMenuCommands()->cueMenu(), QStringLiteral("Strike Through"))->trigger();
+        QVERIFY(f.hub().cueStacks().at(0).cues.at(1).isStruckThrough);
+        CueStackDetailView *table = f.content().mainWindowLayout()->cueTable();
+        table->beginEditing(0, 1);
+        CellTextField *field = table->cellEditor()->field();
+        QTRY_VERIFY(field->hasFocus());
+        CommandLog log({AppCommandNames::undo});
+        QTest::keyClicks(field, QStringLiteral("x"));
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("Cue 1"));
+        QVERIFY(log.entries.isEmpty());
+        QVERIFY(f.hub().cueStacks().at(0).cues.at(1).isStruckThrough);
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(log.entries, QStringList {AppCommandNames::undo});
+        QVERIFY(!f.hub().cueStacks().at(0).cues.at(1).isStruckThrough);
+    }
+
+    // The menu bar's items are application-wide; the console's own keys must still win while
+    // the console is the active window, and the items keep working in the main window.
+    void debugConsoleKeysWinInItsWindow()
+    {
+        ShellFixture f;
         f.show();
         f.loadStack(2);
-        field->setText(QStringLiteral("GO"));
-        field->setFocus();
-        field->selectAll();
+        f.app->appDelegate().showDebugConsole();
+        auto *console = qobject_cast<DebugWindowView *>(f.app->appDelegate().debugWindow());
+        QVERIFY(console);
+        auto *chooser = new ProposedNames;
+        console->setFileChooser(std::unique_ptr<ExportFileChooser>(chooser));
+        QVERIFY(QTest::qWaitForWindowExposed(console));
+        activate(console);
+        LogManager *logs = console->logManager();
+        logs->setPaused(false);
+        logs->log(QStringLiteral("✅ Console key check"), LogLevel::info);
+        QCoreApplication::processEvents();
+        auto *list = console->findChild<QListView *>(QStringLiteral("logList"));
+        QVERIFY(list);
+        const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
+        list->scrollTo(last);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(last).center());
+        QTRY_VERIFY(!console->selectedLogId().isNull());
+        QApplication::clipboard()->clear();
+        CommandLog log({AppCommandNames::copy, AppCommandNames::exportCSV});
+        QWidget *focus = console->focusWidget() ? console->focusWidget() : console;
+
+        QString selectedLine;
+        for (const LogEntry &entry : logs->logs()) {
+            if (entry.id == console->selectedLogId())
+                selectedLine = entry.formattedLine();
+        }
+        QVERIFY(!selectedLine.isEmpty());
+        QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), selectedLine);
+        QTest::keyClick(focus, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(chooser->proposed.size(), 1);
+        QTest::keyClick(focus, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(logs->isPaused());
+        QVERIFY2(log.entries.isEmpty(), qPrintable(log.entries.join(u',')));
+        QVERIFY(!f.content().showPlaylistEditor());
+        logs->setPaused(false);
+
+        activate(f.window());
+        QTest::keyClick(f.window(), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(f.window(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(log.entries, QStringList {AppCommandNames::copy});
+        QVERIFY(f.content().showPlaylistEditor());
+        QVERIFY(!logs->isPaused());
+        console->close();
+    }
+
+    // Once the edit has ended the same items act on the cues.
+    void editMenuAfterEditingActsOnTheCues()
+    {
+        ShellFixture f;
+        f.show();
+        f.loadStack(2);
         CommandLog log({AppCommandNames::copy});
-        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
-        item(f.app->editMenuCommands()->menu(), QStringLiteral("Copy"))->trigger();
-        QVERIFY(log.entries.isEmpty());
-        field->clearFocus();
-        f.window()->setFocus();
         QTest::keyClick(f.window(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(log.entries, QStringList {AppCommandNames::copy});
     }

@@ -109,7 +109,7 @@ private Q_SLOTS:
     void failedExportShowsAlert_data();
     void failedExportShowsAlert();
     void autoScrollFollowsNewest();
-    void shortcutsStayInTheirWindow();
+    void searchFieldKeepsItsOwnKeys();
     void windowOwnerKeepsOneConsole();
 };
 
@@ -395,31 +395,23 @@ void TestDebugWindowView::autoScrollFollowsNewest()
     QTRY_COMPARE(bar->value(), bar->maximum());
 }
 
-void TestDebugWindowView::shortcutsStayInTheirWindow()
+// A field of the console keeps the keys it edits with; the others are the console's.
+void TestDebugWindowView::searchFieldKeepsItsOwnKeys()
 {
     Console c;
     c.fill();
-    QWidget mainWindow;
-    auto *clearCommand = new QAction(&mainWindow);
-    clearCommand->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    clearCommand->setShortcutContext(Qt::WindowShortcut);
-    mainWindow.addAction(clearCommand);
-    QSignalSpy mainTriggered(clearCommand, &QAction::triggered);
-    mainWindow.show();
     c.show();
-
-    QTest::keyClick(&c.view, Qt::Key_K, Qt::ControlModifier);
-    settle();
-    QCOMPARE(mainTriggered.size(), 0);
-    QVERIFY(c.manager.logs().isEmpty());
-
-    c.log(QStringLiteral("✅ Saved show"), LogLevel::info);
-    mainWindow.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
-    QTest::keyClick(&mainWindow, Qt::Key_K, Qt::ControlModifier);
-    settle();
-    QCOMPARE(mainTriggered.size(), 1);
-    QCOMPARE(c.manager.logs().size(), 1);
+    QLineEdit *search = c.find<QLineEdit>("searchField");
+    search->setFocus();
+    QTRY_VERIFY(search->hasFocus());
+    QTest::keyClicks(search, QStringLiteral("disk"));
+    search->selectAll();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(search, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("disk"));
+    QTest::keyClick(search, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(c.manager.isPaused());
+    QCOMPARE(search->text(), QStringLiteral("disk"));
 }
 
 void TestDebugWindowView::windowOwnerKeepsOneConsole()

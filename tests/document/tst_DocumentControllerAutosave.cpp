@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void outsideChangeRaisesTheConflictEachTime();
     void lastingSaveFailureIsReportedOnce();
     void noAutosaveWhileOurAlertIsUp();
+    void noAutosaveWhileTheWindowAsksAboutTheFile_data();
+    void noAutosaveWhileTheWindowAsksAboutTheFile();
     void triggerRunsOnTimerAndRequest();
     void confirmSaveChanges_data();
     void confirmSaveChanges();
@@ -200,6 +203,52 @@ void TestDocumentControllerAutosave::noAutosaveWhileOurAlertIsUp()
     QCOMPARE(ticks, 3);
     QCOMPARE(fixture.ui.alertTitles(),
              (QStringList {fixture.ui.alerts.first().title, QStringLiteral("Error Saving File")}));
+}
+
+void TestDocumentControllerAutosave::noAutosaveWhileTheWindowAsksAboutTheFile_data()
+{
+    QTest::addColumn<QString>("alert");
+    QTest::newRow("missing file") << "missing";
+    QTest::newRow("outside change") << "conflict";
+    QTest::newRow("backup warning") << "backup";
+}
+
+void TestDocumentControllerAutosave::noAutosaveWhileTheWindowAsksAboutTheFile()
+{
+    QFETCH(QString, alert);
+    ControllerFixture fixture;
+    const QString path = fixture.path(QStringLiteral("Show.json"));
+    ControllerFixture::writeShowFile(path, ControllerFixture::document({"A"}));
+    fixture.open(path);
+    fixture.edit();
+    fixture.store->setSelfWriteSettleWindow(0);
+    if (alert == QLatin1String("missing")) {
+        QVERIFY(QFile::remove(path));
+        fixture.controller->setPendingConflictURL(path);
+        fixture.controller->setShowMissingFileAlert(true);
+    } else if (alert == QLatin1String("conflict")) {
+        fixture.controller->setShowConflictAlert(true);
+    } else {
+        fixture.controller->setShowBackupWarning(true);
+    }
+    const bool existed = QFileInfo::exists(path);
+    const QByteArray before = existed ? bytesOf(path) : QByteArray();
+
+    fixture.controller->autosave();
+    QCOMPARE(QFileInfo::exists(path), existed);
+    if (existed)
+        QCOMPARE(bytesOf(path), before);
+    QVERIFY(fixture.controller->isDirty());
+    QVERIFY(recoveryFiles(fixture).isEmpty());
+
+    // Once the alert is answered the next tick saves again.
+    fixture.controller->setShowMissingFileAlert(false);
+    fixture.controller->setShowConflictAlert(false);
+    fixture.controller->setShowBackupWarning(false);
+    if (alert != QLatin1String("missing")) {
+        fixture.controller->autosave();
+        QVERIFY(!fixture.controller->isDirty());
+    }
 }
 
 void TestDocumentControllerAutosave::triggerRunsOnTimerAndRequest()

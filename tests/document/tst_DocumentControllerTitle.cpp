@@ -24,6 +24,7 @@ private Q_SLOTS:
     void backupReports_data();
     void backupReports();
     void laterGoodReportKeepsTheWarning();
+    void openingAnotherDocumentDropsTheBackupCount();
     void otherNotificationObjectsAreIgnored();
     void editsMarkDirtyUnlessLoading();
     void notesMarkDirtyUnlessLoading();
@@ -193,6 +194,25 @@ void TestDocumentControllerTitle::backupReports()
     QCOMPARE(fixture.controller->showBackupWarning(), warning);
     QCOMPARE(warned.count(), warning ? 1 : 0);
     QCOMPARE(fixture.controller->backupWarningDetail(), detail);
+}
+
+void TestDocumentControllerTitle::openingAnotherDocumentDropsTheBackupCount()
+{
+    ControllerFixture fixture;
+    fixture.edit();
+    QVERIFY(fixture.controller->saveToURL(fixture.path(QStringLiteral("Show.cuestack"))));
+    post(report(2, 2, {tier("Library", true), tier("Desktop", true)}));
+    QTRY_VERIFY(fixture.controller->latestBackupReport());
+    QVERIFY2(fixture.ui.title.contains(QStringLiteral(" · 2 backups")),
+             qPrintable(fixture.ui.title));
+
+    const QString other = fixture.path(QStringLiteral("Other.cuestack"));
+    ControllerFixture::writeShowFile(other, ControllerFixture::document({"B"}));
+    fixture.open(other);
+    QVERIFY(!fixture.controller->latestBackupReport());
+    const QRegularExpression title(
+        QStringLiteral("^Other — Saved \\d{1,2}:\\d{2}:\\d{2} (AM|PM) - Brevant Xeda 1\\.2\\.3$"));
+    QVERIFY2(title.match(fixture.ui.title).hasMatch(), qPrintable(fixture.ui.title));
 }
 
 void TestDocumentControllerTitle::laterGoodReportKeepsTheWarning()

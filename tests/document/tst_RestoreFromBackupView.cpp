@@ -95,6 +95,7 @@ private Q_SLOTS:
     void escapeCancelsWithoutClosing();
     void untitledDocument();
     void openDocumentWithoutBackups();
+    void storageBoxNamesTheRealFolders_data();
     void storageBoxNamesTheRealFolders();
     void onlyTheNewestListingCounts();
     void contextMenuRevealsAndCopies();
@@ -194,7 +195,12 @@ void TestRestoreFromBackupView::listsStatusesAndSelectsTheNewest()
     QVERIFY(!restore->isEnabled());
     clickRow(rows, 1);
     QVERIFY(restore->isEnabled());
-    QVERIFY(visibleLabelTexts(*view).contains(QStringLiteral("2026-01-02_10-00-00.cuestack")));
+    // A snapshot taken before a save is described as one, as the storage box names it.
+    const QStringList detail = visibleLabelTexts(*view);
+    QVERIFY(detail.contains(QStringLiteral("2026-01-02_10-00-00.cuestack")));
+    QVERIFY(detail.contains(
+        QStringLiteral("Timestamped snapshot taken before a save, in Brevant's backup library.")));
+    QVERIFY(detail.contains(QStringLiteral("Snapshots before each save")));
 }
 
 void TestRestoreFromBackupView::returnConfirmsAndRestoreCallsOnce()
@@ -208,14 +214,14 @@ void TestRestoreFromBackupView::returnConfirmsAndRestoreCallsOnce()
     QMessageBox *alert = view->confirmationAlert();
     QCOMPARE(alert->windowTitle(), QStringLiteral("Restore this backup?"));
     QCOMPARE(alert->text(), QStringLiteral("Restore this backup?"));
-    QCOMPARE(alert->informativeText(), RestoreFromBackupView::confirmationMessage(chosen));
-    QVERIFY(alert->informativeText().startsWith(
-        QStringLiteral("Your current document will be saved to a recovery file first. Then "
-                       "Show.backup.cuestack (saved ")));
-    QVERIFY(alert->informativeText().endsWith(QStringLiteral(") will be loaded from app backup "
-                                                             "library.")));
+    QCOMPARE(alert->informativeText(),
+             QStringLiteral("Your current document will be saved to a recovery file first. Then "
+                            "Show.backup.cuestack (saved ")
+                 + RestoreFromBackupView::formatDate(chosen.date)
+                 + QStringLiteral(") will be loaded from app backup library."));
 
-    QTest::mouseClick(button(*alert, QStringLiteral("Cancel")), Qt::LeftButton);
+    // Return in the confirmation is its Cancel: restoring replaces the open document.
+    QTest::keyClick(alert->focusWidget() ? alert->focusWidget() : alert, Qt::Key_Return);
     QTRY_VERIFY(!view->confirmRestore());
     QVERIFY(m_restored.isEmpty());
     QVERIFY(view->isVisible());
@@ -281,13 +287,28 @@ void TestRestoreFromBackupView::openDocumentWithoutBackups()
     QVERIFY(visibleLabelTexts(*view).contains(QStringLiteral("No backups found")));
 }
 
+void TestRestoreFromBackupView::storageBoxNamesTheRealFolders_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("snapshots");
+    QTest::newRow("plain name") << "Show.cuestack"
+                                << "~/support/Backups/Show";
+    // A leading dot would name a hidden folder; the backups never go there.
+    QTest::newRow("name starting with a dot") << ".Show.cuestack"
+                                              << "~/support/Backups/_.Show";
+}
+
 void TestRestoreFromBackupView::storageBoxNamesTheRealFolders()
 {
+    QFETCH(QString, document);
+    QFETCH(QString, snapshots);
+    auto other = showSheet(QDir::homePath() + QStringLiteral("/Shows/") + document);
+    QStringList otherPaths;
+    for (const QLabel *label : other->findChildren<QLabel *>(QStringLiteral("storagePath")))
+        otherPaths << label->text();
+    QCOMPARE(otherPaths, (QStringList {QStringLiteral("~/support/Backups"), snapshots}));
+
     auto view = showSheet(m_document);
-    QStringList paths;
-    for (const QLabel *label : view->findChildren<QLabel *>(QStringLiteral("storagePath")))
-        paths << label->text();
-    QCOMPARE(paths, (QStringList {"~/support/Backups", "~/support/Backups/Show"}));
     // Nothing is written to the desktop, so the sheet does not say so.
     for (const QLabel *label : view->findChildren<QLabel *>())
         QVERIFY2(!label->text().contains(QStringLiteral("Desktop")), qPrintable(label->text()));
@@ -366,8 +387,8 @@ void TestRestoreFromBackupView::contextMenuRevealsAndCopies()
         texts << action->text();
     QCOMPARE(texts, (QStringList {"Reveal in Finder", "Copy Path"}));
     QVERIFY(trigger(menu, QStringLiteral("Copy Path")));
-    QCOMPARE(QApplication::clipboard()->text(), second.displayPath());
-    QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("~/support/Backups/")));
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("~/support/Backups/Show/2026-01-02_10-00-00.cuestack"));
 
     menu = openMenu(1);
     QVERIFY(menu);

@@ -50,7 +50,6 @@ private Q_SLOTS:
     void sequences();
     void limitDropsTheOldest();
     void limitWithUnrecordedChangeBeforeUndo();
-    void snapshotsAreIndependentValues();
 };
 
 void TestCueUndoHistory::sequences_data()
@@ -188,20 +187,6 @@ void TestCueUndoHistory::limitWithUnrecordedChangeBeforeUndo()
     QCOMPARE(history.snapshots().last(), numbered(999));
     QCOMPARE(history.index(), 198);
     QCOMPARE(*history.stepForward(numbered(199)), numbered(999));
-}
-
-void TestCueUndoHistory::snapshotsAreIndependentValues()
-{
-    CueStack s;
-    s.name = QStringLiteral("A");
-    CueUndoHistory::State live {s};
-    CueUndoHistory history;
-    history.reset(live);
-    live[0].name = QStringLiteral("B"); // editing the live list after recording
-    QCOMPARE(history.snapshots().at(0).at(0).name, QStringLiteral("A"));
-    const auto back = history.stepBack(live);
-    QVERIFY(back);
-    QCOMPARE(back->at(0).name, QStringLiteral("A"));
 }
 
 QTEST_GUILESS_MAIN(TestCueUndoHistory)

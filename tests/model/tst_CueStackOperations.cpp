@@ -2,6 +2,7 @@
 #include "model/StackRestoreRequest.h"
 
 #include <QtTest>
+#include <ctime>
 
 namespace {
 
@@ -50,6 +51,13 @@ class TestCueStackOperations : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // Version labels name dates in the user's locale and zone; fix both.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        qputenv("TZ", "UTC");
+        tzset();
+    }
     void recordingKeepsTheNewestFive_data();
     void recordingKeepsTheNewestFive();
     void recordingCopiesTheStack();
@@ -139,13 +147,13 @@ void TestCueStackOperations::restoringPutsTheVersionInPlace()
     // The jump name of a cue that the restored version lacks stays in the map.
     QCOMPARE(stack.jumpNames, before.jumpNames);
 
-    const QString restoredLabel
-        = QStringLiteral("Before restoring the version from ") + versionDateText(chosen.date);
-    QCOMPARE(labels(stack), (QStringList {"v0", "v2", "v3", "v4", restoredLabel}));
+    // The chosen version is from Tuesday 3 June 2025, 09:00 UTC (locale and zone fixed above).
+    QCOMPARE(labels(stack),
+             (QStringList {"v0", "v2", "v3", "v4",
+                           "Before restoring the version from Jun 3, 2025 9:00 AM"}));
     const StackSnapshot &newest = stack.updateHistory->last();
     QCOMPARE(newest.cues, before.cues);
     QCOMPARE(newest.date, now);
-    QVERIFY(!versionDateText(chosen.date).isEmpty());
 }
 
 void TestCueStackOperations::restoringAnUnknownVersionChangesNothing()

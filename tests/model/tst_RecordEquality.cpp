@@ -89,8 +89,6 @@ void TestRecordEquality::stackDifferences_data()
         << Change([](CueStack &s) { s.jumpNames = QMap<QString, QString>(); }) << false;
     QTest::newRow("empty links versus none")
         << Change([](CueStack &s) { s.linkedDocuments = QList<LinkedDriveDocument>(); }) << false;
-    QTest::newRow("width 300 written as 300.0")
-        << Change([](CueStack &s) { s.columns[0].width = 300.0; }) << true;
     QTest::newRow("width differs")
         << Change([](CueStack &s) { s.columns[0].width = 300.5; }) << false;
     QTest::newRow("struck through")

@@ -10,9 +10,11 @@
 #include "stacks/ShowControlButton.h"
 #include "stacks/SymbolButton.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -86,6 +88,7 @@ class TestCueStackDetailView : public QObject
 private Q_SLOTS:
     void editingKeepsTextOnEveryEnd_data();
     void editingKeepsTextOnEveryEnd();
+    void fieldMenuPastesIntoTheEdit();
     void unchangedCommitWritesNothing_data();
     void unchangedCommitWritesNothing();
     void tabMovesThroughCells_data();
@@ -152,6 +155,40 @@ void TestCueStackDetailView::editingKeepsTextOnEveryEnd()
     QCOMPARE(o.saves, 1);
     QCOMPARE(o.commits.size(), 1);
     QCOMPARE(o.commits.first(), std::make_tuple(o.hubCue(1).id, 1, QStringLiteral("Cue 2 intro")));
+}
+
+// The field's own menu takes the keyboard while it is up; the edit goes on and takes the paste.
+void TestCueStackDetailView::fieldMenuPastesIntoTheEdit()
+{
+    TableOwner o(numberedStack(3));
+    QVERIFY(QTest::qWaitForWindowExposed(&o.table));
+    QApplication::setActiveWindow(&o.table);
+    QVERIFY(QTest::qWaitForWindowActive(&o.table));
+    doubleClick(o, 1, 1);
+    QTRY_VERIFY(field(o)->hasFocus());
+    QApplication::clipboard()->setText(QStringLiteral(" intro"));
+    QMenu *shown = nullptr;
+    // Clicked once the menu's window is up, as a user's click comes.
+    QTimer::singleShot(50, [&shown] {
+        shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!shown)
+            return;
+        for (QAction *action : shown->actions()) {
+            if (action->text() == QLatin1String("Paste"))
+                QTest::mouseClick(shown, Qt::LeftButton, {},
+                                  shown->actionGeometry(action).center());
+        }
+    });
+    const QPoint p = field(o)->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, p, field(o)->mapToGlobal(p));
+    QApplication::sendEvent(field(o), &event);
+    QVERIFY(shown);
+    QVERIFY(o.table.cellEditor()->isOpen());
+    QTRY_VERIFY(field(o)->hasFocus());
+    QCOMPARE(field(o)->text(), QStringLiteral("Cue 2 intro"));
+    QCOMPARE(o.commits.size(), 0);
+    QTest::keyClick(field(o), Qt::Key_Return);
+    QCOMPARE(o.hubCue(1).values.at(1), QStringLiteral("Cue 2 intro"));
 }
 
 void TestCueStackDetailView::unchangedCommitWritesNothing_data()

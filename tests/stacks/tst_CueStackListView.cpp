@@ -79,6 +79,8 @@ private Q_SLOTS:
     void addPutsANumberedStackFirstWithItsNameSelected();
     void renameEndings_data();
     void renameEndings();
+    void blankRenameEndsBeforeAddOrDelete_data();
+    void blankRenameEndsBeforeAddOrDelete();
     void clicks();
     void reorderModeTurnsClicksAndMenuOff();
     void deleting_data();
@@ -283,6 +285,39 @@ void TestCueStackListView::renameEndings()
     QTRY_VERIFY(!view.renameField());
     QCOMPARE(view.row(1)->nameLabel()->text(), expected);
     QCOMPARE(view.row(1)->nameLabel()->textFormat(), Qt::PlainText);
+}
+
+void TestCueStackListView::blankRenameEndsBeforeAddOrDelete_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("expected");
+    // The new stack's own rename opens on the next turn; its name is the default one.
+    QTest::newRow("add") << "add" << QStringList {"Cue Stack 4", "A", "Cue Stack 2", "C"};
+    QTest::newRow("delete another") << "delete" << QStringList {"Cue Stack 2", "C"};
+    QTest::newRow("rename another") << "rename" << QStringList {"A", "Cue Stack 2", "C"};
+}
+
+void TestCueStackListView::blankRenameEndsBeforeAddOrDelete()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, expected);
+    SidebarOwner owner(
+        namedStacks({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, {0, 2, 2}));
+    CueStackListView &view = owner.view;
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    view.startRename(1);
+    QTRY_VERIFY(view.renameField() && view.renameField()->hasFocus());
+    QTest::keyClick(view.renameField(), Qt::Key_Backspace);
+    QCOMPARE(owner.hub.cueStacks().at(1).name, QString());
+
+    if (change == QLatin1String("add"))
+        view.addCueStack();
+    else if (change == QLatin1String("delete"))
+        view.requestDelete(0); // an empty stack goes without asking
+    else
+        view.startRename(0);
+    QCOMPARE(owner.names(), expected);
 }
 
 void TestCueStackListView::clicks()

@@ -285,7 +285,8 @@ void TestBackupListing::namesFollowTheDocument_data()
                                   << "Show.backups"
                                   << "Show";
     QTest::newRow("json") << "Show.json"
-                          << "Show.backup.json" << QStringList {"Show.backup.json"} << "Show.backups"
+                          << "Show.backup.json" << QStringList {"Show.backup.json"}
+                          << "Show.backups"
                           << "Show";
     QTest::newRow("dots in the name")
         << "Gala.2026.cuestack"
@@ -371,8 +372,8 @@ void TestBackupListing::locationTexts_data()
                                 "Application Support/. Kept even if you move the document.";
     QTest::newRow("older") << "Application Support (older)"
                            << "App backup library"
-                           << "Older timestamped copy from a previous backup scheme. Kept for "
-                              "restore only.";
+                           << "Timestamped snapshot taken before a save, in Brevant's backup "
+                              "library.";
     QTest::newRow("next to file")
         << "Legacy \u2014 next to file"
         << "Legacy \u2014 next to file"

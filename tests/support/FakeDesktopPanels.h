@@ -23,11 +23,13 @@ public:
         return saveAnswer;
     }
     void openFolder(const QString &folder) override { openedFolders.append(folder); }
+    void revealFile(const QString &path) override { revealedFiles.append(path); }
     void openWebPage(const QUrl &url) override { webPages.append(url); }
 
     int openPanels = 0;
     QStringList savePanels;
     QStringList openedFolders;
+    QStringList revealedFiles;
     QList<QUrl> webPages;
     std::optional<QString> openAnswer;
     std::optional<QString> saveAnswer;

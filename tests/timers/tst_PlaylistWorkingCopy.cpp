@@ -322,6 +322,15 @@ void TestPlaylistWorkingCopy::saved_data()
         << QStringList {"<none>", "<none>", "<none>"} << 0;
     QTest::newRow("line breaks are not trimmed")
         << QStringList {"09:00:00|Doors\n"} << 0 << QStringList {"Doors\n"} << 0;
+    QTest::newRow("Unicode spaces trimmed")
+        << QStringList {QString::fromUtf8("09:00:00|\u00A0Doors\u2009\u3000")} << 0
+        << QStringList {"Doors"} << 0;
+    QTest::newRow("label of Unicode spaces only becomes none")
+        << QStringList {QString::fromUtf8("09:00:00|\u00A0\u202F\u2003\t ")} << 0
+        << QStringList {"<none>"} << 0;
+    QTest::newRow("spaces inside are kept")
+        << QStringList {QString::fromUtf8("09:00:00|Walk\u00A0in")} << 0
+        << QStringList {QString::fromUtf8("Walk\u00A0in")} << 0;
     QTest::newRow("index outside becomes 0")
         << QStringList {"09:00:00|A", "10:00:00|B"} << 9 << QStringList {"A", "B"} << 0;
     QTest::newRow("negative index becomes 0")

@@ -140,8 +140,22 @@ void TestTimerButtons::toolButton()
     QCOMPARE(plain.contentColor(), rig.settings.settings().fontColor);
     QCOMPARE(plain.accessibleName(), QStringLiteral("Settings"));
     QCOMPARE(tinted.contentColor(), QColor(Qt::yellow));
-    QCOMPARE(tinted.badge(), QColor(Qt::red));
     QVERIFY(plain.sizeHint().height() >= 30);
+    // The badge is a dot painted in its colour beside the symbol; the plain button has none.
+    const auto redPixels = [](QWidget &button) {
+        button.resize(button.sizeHint());
+        const QImage image = button.grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > 200 && c.green() < 60 && c.blue() < 60 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    QVERIFY(redPixels(tinted) >= 9);
+    QCOMPARE(redPixels(plain), 0);
 
     surrounding.setEnabled(false);
     QCOMPARE(plain.contentOpacity(), 0.7);

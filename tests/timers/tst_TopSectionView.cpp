@@ -479,8 +479,11 @@ void TestTopSectionView::unreadableTargetIsRefused()
     bar.click(bar.digits(QStringLiteral("countdownToTimeDigits")));
     QLineEdit *field = bar.field(QStringLiteral("targetTimeField"));
     StdoutCapture quiet;
-    for (const QString &typed : {QStringLiteral("junk"), QStringLiteral("10:30"),
-                                 QStringLiteral(""), QStringLiteral("1:2:3:4")}) {
+    // Times the engine would read leniently are refused too: they would go into the entry.
+    for (const QString &typed :
+         {QStringLiteral("junk"), QStringLiteral("10:30"), QStringLiteral(""),
+          QStringLiteral("1:2:3:4"), QStringLiteral("24:00:00"), QStringLiteral("10:90:00"),
+          QStringLiteral("25:00:00"), QStringLiteral("10:00:60")}) {
         bar.type(field, typed);
         if (typed.isEmpty())
             QTest::keyClick(field, Qt::Key_Backspace);
@@ -492,10 +495,19 @@ void TestTopSectionView::unreadableTargetIsRefused()
                  QStringLiteral("10:00:00"));
         QCOMPARE(bar.rig.engine->targetTimeString(), QStringLiteral("10:00:00"));
     }
-    // A lenient time the engine reads ("25:00:00" is one o'clock tomorrow) is taken.
-    bar.type(field, QStringLiteral("25:00:00"));
+    bar.type(field, QStringLiteral("23:59:59"));
     bar.pressReturn(field);
     QVERIFY(!bar.view->isEditingCountdownToTime());
+
+    // With no current entry nothing is written: the engine's lenient reading is enough
+    // ("25:00:00" is one o'clock tomorrow).
+    Bar free(at(9, 0, 0), TimerBarRig::playlist({}, -1));
+    free.click(free.digits(QStringLiteral("countdownToTimeDigits")));
+    QLineEdit *freeField = free.field(QStringLiteral("targetTimeField"));
+    free.type(freeField, QStringLiteral("25:00:00"));
+    free.pressReturn(freeField);
+    QVERIFY(!free.view->isEditingCountdownToTime());
+    QCOMPARE(free.rig.engine->targetTimeString(), QStringLiteral("25:00:00"));
 }
 
 void TestTopSectionView::committedTargetWritesTheCurrentEntry()

@@ -382,7 +382,9 @@ std::optional<QDateTime> AuthoritativeTimerServer::targetDateAt(const QString &t
     if (!date.isValid())
         return std::nullopt;
     if (date < t) {
-        date = localDateTimeAt(today.addDays(1), secondsOfDay);
+        // A clock time the clocks going back repeat comes round a second time that night.
+        const std::optional<QDateTime> repeat = repeatedLocalDateTime(date);
+        date = repeat && *repeat >= t ? *repeat : localDateTimeAt(today.addDays(1), secondsOfDay);
         if (!date.isValid())
             return std::nullopt;
     }

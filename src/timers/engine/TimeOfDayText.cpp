@@ -61,6 +61,18 @@ QList<qint64> timeTextNumbers(QStringView text)
     return numbers;
 }
 
+namespace {
+
+// Longer than any change of the clocks, so that looking this far either side spans one.
+constexpr qint64 clockChangeSpan = 3 * 3600;
+
+bool showsTheSameClockTime(const QDateTime &a, const QDateTime &b)
+{
+    return a.date() == b.date() && a.time() == b.time();
+}
+
+} // namespace
+
 QDateTime localDateTimeAt(QDate day, qint64 secondsOfDay)
 {
     if (!day.isValid())
@@ -76,8 +88,28 @@ QDateTime localDateTimeAt(QDate day, qint64 secondsOfDay)
         // The clock time falls in the hour skipped by a change to summer time: counting from the
         // day's start moves it past the skip, as a wall clock would read it.
         result = date.startOfDay(Qt::LocalTime).addSecs(clockSeconds);
+        return result;
+    }
+    // The toolkit may take the second of two clock times the clocks going back repeat.
+    const int backBy = result.addSecs(-clockChangeSpan).offsetFromUtc() - result.offsetFromUtc();
+    if (backBy > 0) {
+        const QDateTime first = result.addSecs(-backBy);
+        if (showsTheSameClockTime(first, result))
+            result = first;
     }
     return result;
+}
+
+std::optional<QDateTime> repeatedLocalDateTime(const QDateTime &first)
+{
+    const QDateTime local = first.toLocalTime();
+    const int backBy = local.offsetFromUtc() - local.addSecs(clockChangeSpan).offsetFromUtc();
+    if (backBy <= 0)
+        return std::nullopt;
+    const QDateTime later = local.addSecs(backBy);
+    if (!showsTheSameClockTime(later, local))
+        return std::nullopt;
+    return later;
 }
 
 std::optional<int> secondsFromTimeString(QStringView text)
@@ -121,9 +153,14 @@ QString localizedTimeText(QStringView text)
 QString timeUntilText(QStringView text, const QDateTime &now)
 {
     const int seconds = secondsFromTimeString(text).value_or(0);
-    const QDateTime target = localDateTimeAt(now.toLocalTime().date(), seconds);
-    if (target < now)
-        return QStringLiteral("tomorrow");
+    QDateTime target = localDateTimeAt(now.toLocalTime().date(), seconds);
+    if (target < now) {
+        // A clock time the clocks going back repeat comes round once more tonight.
+        const std::optional<QDateTime> repeat = repeatedLocalDateTime(target);
+        if (!repeat || *repeat < now)
+            return QStringLiteral("tomorrow");
+        target = *repeat;
+    }
     const qint64 s = now.msecsTo(target) / 1000;
     const qint64 h = s / 3600;
     const qint64 m = s / 60 % 60;

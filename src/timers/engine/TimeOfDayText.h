@@ -21,9 +21,14 @@ QList<qint64> timeTextNumbers(QStringView text);
 // The local date and time at a clock time of the given day, built from the day and the clock
 // time rather than as "start of the day plus seconds", which is an hour off on a day the clocks
 // change. Seconds outside one day carry into the neighbouring days (90000 is 01:00 the next day).
-// A clock time that a change to summer time skips moves forward by the length of the skip.
+// A clock time that a change to summer time skips moves forward by the length of the skip; one
+// that the clocks going back repeat is its first occurrence, the next time the clock shows it.
 // Invalid when the day is invalid or out of range.
 QDateTime localDateTimeAt(QDate day, qint64 secondsOfDay);
+
+// The second time the clock shows the local date and time of `first`, when the clocks going back
+// repeat it; none otherwise.
+std::optional<QDateTime> repeatedLocalDateTime(const QDateTime &first);
 
 // Seconds since midnight (0 to 86399) of a text of exactly three numbers within the usual ranges
 // of hours, minutes and seconds; none otherwise.

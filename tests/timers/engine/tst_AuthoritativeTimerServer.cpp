@@ -485,6 +485,15 @@ void TestAuthoritativeTimerServer::targetDate_data()
                                     << "2024-10-27T03:00:00Z";
     QTest::newRow("skipped hour moves on") << london(2024, 3, 31, 0, 30, 0) << "01:30:00"
                                            << "2024-03-31T01:30:00Z";
+    QTest::newRow("repeated hour: the first time the clock shows it")
+        << london(2024, 10, 27, 0, 30, 0) << "01:30:00"
+        << "2024-10-27T00:30:00Z";
+    QTest::newRow("repeated hour, first time passed: the second")
+        << QDateTime(QDate(2024, 10, 27), QTime(0, 45), Qt::UTC) << "01:30:00"
+        << "2024-10-27T01:30:00Z";
+    QTest::newRow("repeated hour, both passed: tomorrow")
+        << QDateTime(QDate(2024, 10, 27), QTime(1, 45), Qt::UTC) << "01:30:00"
+        << "2024-10-28T01:30:00Z";
     QTest::newRow("passed the evening before the change: same clock time")
         << london(2024, 3, 30, 23, 0, 0) << "22:00:00"
         << "2024-03-31T21:00:00Z";
@@ -496,6 +505,9 @@ void TestAuthoritativeTimerServer::targetDate()
     QFETCH(QString, text);
     QFETCH(QString, utc);
     Rig rig(now);
+    // The C library resolves a repeated clock time by the offset it met last; meet summer's,
+    // which would hide the second occurrence.
+    QDateTime(QDate(2024, 6, 1), QTime(12, 0), Qt::LocalTime).toUTC();
     const std::optional<QDateTime> date = rig.engine->targetDate(text);
     if (utc.isEmpty()) {
         QVERIFY2(!date, qPrintable(date ? date->toString(Qt::ISODate) : QString()));

@@ -178,6 +178,15 @@ void TestTimeOfDayText::timeUntilText_data()
                                            << "in 30 min";
     QTest::newRow("skipped hour moves on") << london(2024, 3, 31, 0, 30, 0) << "01:30:00"
                                            << "in 1 h";
+    QTest::newRow("repeated hour: the first time the clock shows it")
+        << london(2024, 10, 27, 0, 30, 0) << "01:30:00"
+        << "in 1 h";
+    QTest::newRow("repeated hour, first time passed: the second")
+        << QDateTime(QDate(2024, 10, 27), QTime(0, 45), Qt::UTC) << "01:30:00"
+        << "in 45 min";
+    QTest::newRow("repeated hour, both passed: tomorrow")
+        << QDateTime(QDate(2024, 10, 27), QTime(1, 45), Qt::UTC) << "01:30:00"
+        << "tomorrow";
 }
 
 void TestTimeOfDayText::timeUntilText()
@@ -185,6 +194,7 @@ void TestTimeOfDayText::timeUntilText()
     QFETCH(QDateTime, now);
     QFETCH(QString, text);
     QFETCH(QString, expected);
+    QDateTime(QDate(2024, 12, 1), QTime(12, 0), Qt::LocalTime).toUTC(); // as above
     QCOMPARE(::timeUntilText(text, now), expected);
     // The same moment given in UTC reads the same.
     QCOMPARE(::timeUntilText(text, now.toUTC()), expected);
@@ -204,6 +214,10 @@ void TestTimeOfDayText::localDateTimeAtBuildsFromClockTime_data()
         << QDate(2024, 10, 27) << qint64(10800) << "2024-10-27T03:00:00Z";
     QTest::newRow("in the skipped hour")
         << QDate(2024, 3, 31) << qint64(5400) << "2024-03-31T01:30:00Z";
+    QTest::newRow("in the repeated hour: the first time")
+        << QDate(2024, 10, 27) << qint64(5400) << "2024-10-27T00:30:00Z";
+    QTest::newRow("start of the repeated hour: the first time")
+        << QDate(2024, 10, 27) << qint64(3600) << "2024-10-27T00:00:00Z";
     QTest::newRow("carries into the next day")
         << QDate(2024, 3, 30) << qint64(88200) << "2024-03-31T00:30:00Z";
     QTest::newRow("carries into the day before")
@@ -215,6 +229,8 @@ void TestTimeOfDayText::localDateTimeAtBuildsFromClockTime()
     QFETCH(QDate, day);
     QFETCH(qint64, seconds);
     QFETCH(QString, utc);
+    // The C library resolves a repeated clock time by the offset it met last; meet winter's.
+    QDateTime(QDate(2024, 12, 1), QTime(12, 0), Qt::LocalTime).toUTC();
     QCOMPARE(localDateTimeAt(day, seconds).toUTC().toString(Qt::ISODate), utc);
 }
 
