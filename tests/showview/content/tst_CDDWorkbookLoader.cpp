@@ -21,6 +21,7 @@ private Q_SLOTS:
     void postersListedOnceForARunOfRows();
     void stageLeavesTheCachedPicturesAloneUntilCommitted();
     void commitReplacesThePictureFolder();
+    void failedCommitKeepsTheOldFolder();
     void leftoversOfAnInterruptedLoadGo();
     void sheetChoice_data();
     void sheetChoice();
@@ -280,6 +281,24 @@ void TestCDDWorkbookLoader::commitReplacesThePictureFolder()
     CDDWorkbookLoad again = load(fixture("Gala CDD.xlsx"), cache.path());
     QVERIFY(again.pictures.commit());
     QCOMPARE(filesIn(pictures), staged);
+}
+
+void TestCDDWorkbookLoader::failedCommitKeepsTheOldFolder()
+{
+    QTemporaryDir cache;
+    const QString pictures = cddPictureFolderPath(stackID, cache.path());
+    QVERIFY(QDir().mkpath(pictures));
+    QFile(QDir(pictures).filePath(QStringLiteral("row-3.png"))).open(QIODevice::WriteOnly);
+
+    CDDWorkbookLoad loaded = load(fixture("Gala CDD.xlsx"), cache.path());
+    // The staged folder vanishes before the commit (an outside clean-up, a full disk).
+    QVERIFY(QDir(loaded.pictures.path()).removeRecursively());
+    const auto committed = loaded.pictures.commit();
+    QVERIFY(!committed);
+    QVERIFY(!committed.error().isEmpty());
+    QVERIFY(!loaded.pictures.isCommitted());
+    QCOMPARE(filesIn(pictures), QStringList {QStringLiteral("row-3.png")});
+    QCOMPARE(entriesIn(cache.path()), QStringList {uuidText(stackID)});
 }
 
 void TestCDDWorkbookLoader::leftoversOfAnInterruptedLoadGo()
