@@ -310,8 +310,14 @@ void TestCDDWorkbookLoader::leftoversOfAnInterruptedLoadGo()
     const QString otherStack = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
         + QStringLiteral("-staging-abc123");
     QVERIFY(folder.mkpath(otherStack));
+    // A link that looks like a leftover is not followed.
+    QTemporaryDir outside;
+    QFile(QDir(outside.path()).filePath(QStringLiteral("keep.png"))).open(QIODevice::WriteOnly);
+    const QString link = uuidText(stackID) + QStringLiteral("-staging-link");
+    QVERIFY(QFile::link(outside.path(), folder.filePath(link)));
     CDDWorkbookLoad loaded = load(fixture("Gala CDD.xlsx"), cache.path());
-    QStringList expected {QFileInfo(loaded.pictures.path()).fileName(), otherStack};
+    QVERIFY(QFileInfo::exists(QDir(outside.path()).filePath(QStringLiteral("keep.png"))));
+    QStringList expected {QFileInfo(loaded.pictures.path()).fileName(), otherStack, link};
     expected.sort();
     QCOMPARE(entriesIn(cache.path()), expected);
 }
