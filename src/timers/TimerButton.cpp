@@ -26,7 +26,7 @@ TimerButton::TimerButton(const QString &title, const std::optional<QString> &sho
     : QAbstractButton(parent), m_settings(settingsManager), m_shortcutID(shortcutID)
 {
     setText(title);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
     connect(&m_settings, &SettingsManager::settingsChanged, this, qOverload<>(&QWidget::update));
@@ -79,6 +79,18 @@ QSize TimerButton::sizeHint() const
     return QSize(width + 2 * horizontalInset, qMax(height, buttonMinimumHeight));
 }
 
+QSize TimerButton::minimumSizeHint() const
+{
+    const QFontMetrics title(titleFont());
+    return QSize(title.horizontalAdvance(text()) + 2 * horizontalInset,
+                 qMax(title.height(), buttonMinimumHeight));
+}
+
+bool TimerButton::showsShortcutText() const
+{
+    return m_shortcutText && width() >= sizeHint().width();
+}
+
 void TimerButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -92,13 +104,15 @@ void TimerButton::paintEvent(QPaintEvent *)
 
     const QColor foreground = foregroundColor();
     const QFontMetrics titleMetrics(titleFont());
-    const int contentWidth = sizeHint().width() - 2 * horizontalInset;
+    const bool withShortcut = showsShortcutText();
+    const int contentWidth
+        = (withShortcut ? sizeHint() : minimumSizeHint()).width() - 2 * horizontalInset;
     int x = (width() - contentWidth) / 2;
     painter.setPen(foreground);
     painter.setFont(titleFont());
     const QRect titleRect(x, 0, titleMetrics.horizontalAdvance(text()), height());
     painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
-    if (m_shortcutText) {
+    if (withShortcut) {
         x = titleRect.right() + 1 + spacing;
         const QFontMetrics shortcutMetrics(shortcutFont());
         painter.setFont(shortcutFont());

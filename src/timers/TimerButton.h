@@ -10,6 +10,8 @@ class SettingsManager;
 // The pill-shaped button of the countdown panels: its title and, beside it, the display text of
 // the keyboard shortcut of its command, looked up afresh whenever the shortcut table changes.
 // Drawn in the settings' colours; a primary button is filled with the countdown colour.
+// Where its row is too narrow for every title and key, the button shrinks to its title and the
+// key stays in its tooltip, so a title is never cut.
 class TimerButton : public QAbstractButton
 {
     Q_OBJECT
@@ -29,7 +31,10 @@ public:
     QColor backgroundColor() const;
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // The title alone.
+    QSize minimumSizeHint() const override;
+    // Whether the shortcut text is drawn: there is one and the button has its full width.
+    bool showsShortcutText() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
