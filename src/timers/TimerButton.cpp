@@ -26,7 +26,7 @@ TimerButton::TimerButton(const QString &title, const std::optional<QString> &sho
     : QAbstractButton(parent), m_settings(settingsManager), m_shortcutID(shortcutID)
 {
     setText(title);
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
     connect(&m_settings, &SettingsManager::settingsChanged, this, qOverload<>(&QWidget::update));
@@ -66,7 +66,7 @@ QColor TimerButton::backgroundColor() const
     return withAlpha(s.backgroundColor, isEnabled() ? 0.45 : 0.18);
 }
 
-QSize TimerButton::sizeHint() const
+QSize TimerButton::fullSizeHint() const
 {
     const QFontMetrics title(titleFont());
     int width = title.horizontalAdvance(text());
@@ -79,16 +79,21 @@ QSize TimerButton::sizeHint() const
     return QSize(width + 2 * horizontalInset, qMax(height, buttonMinimumHeight));
 }
 
-QSize TimerButton::minimumSizeHint() const
+QSize TimerButton::sizeHint() const
 {
+    if (showsShortcutText() || !m_shortcutText)
+        return fullSizeHint();
     const QFontMetrics title(titleFont());
-    return QSize(title.horizontalAdvance(text()) + 2 * horizontalInset,
-                 qMax(title.height(), buttonMinimumHeight));
+    return QSize(title.horizontalAdvance(text()) + 2 * horizontalInset, fullSizeHint().height());
 }
 
-bool TimerButton::showsShortcutText() const
+void TimerButton::setShowsShortcutText(bool shows)
 {
-    return m_shortcutText && width() >= sizeHint().width();
+    if (m_showsShortcutText == shows)
+        return;
+    m_showsShortcutText = shows;
+    updateGeometry();
+    update();
 }
 
 void TimerButton::paintEvent(QPaintEvent *)
@@ -105,8 +110,7 @@ void TimerButton::paintEvent(QPaintEvent *)
     const QColor foreground = foregroundColor();
     const QFontMetrics titleMetrics(titleFont());
     const bool withShortcut = showsShortcutText();
-    const int contentWidth
-        = (withShortcut ? sizeHint() : minimumSizeHint()).width() - 2 * horizontalInset;
+    const int contentWidth = sizeHint().width() - 2 * horizontalInset;
     int x = (width() - contentWidth) / 2;
     painter.setPen(foreground);
     painter.setFont(titleFont());

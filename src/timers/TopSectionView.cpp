@@ -338,7 +338,7 @@ QWidget *TopSectionView::buildCountdownPanel()
     column->addStretch(1);
 
     auto *controls = new QHBoxLayout;
-    controls->setSpacing(6);
+    controls->setSpacing(TimerPanelFrame::buttonSpacing);
     controls->addStretch(1);
     m_countdownStart
         = addButton(controls, QStringLiteral("Start"), QStringLiteral("countdownStart"));
@@ -403,7 +403,7 @@ QWidget *TopSectionView::buildCountdownToTimePanel()
     column->addStretch(1);
 
     auto *controls = new QHBoxLayout;
-    controls->setSpacing(6);
+    controls->setSpacing(TimerPanelFrame::buttonSpacing);
     controls->addStretch(1);
     connect(addButton(controls, QStringLiteral("Start"), QStringLiteral("countdownToTimeStart")),
             &QAbstractButton::clicked, this,

@@ -667,13 +667,16 @@ void TestTopSectionView::narrowBarKeepsTitlesWhole()
     QFETCH(int, width);
     QFETCH(bool, keysShown);
     Bar bar(at(9, 0, 0), TimerBarRig::playlist({"10:00:00|Doors"}, 0));
+    // As in the main window, whose own minimum width holds however wide the bar would like to be.
+    bar.view->setMinimumSize(width, 1);
     bar.view->resize(width, 260);
+    QTRY_COMPARE(bar.view->width(), width);
     bar.settle();
     const QList<TimerButton *> buttons = bar.view->findChildren<TimerButton *>();
     QCOMPARE(buttons.size(), 9);
     for (const TimerButton *button : buttons) {
-        QVERIFY2(button->width() >= button->minimumSizeHint().width(), qPrintable(button->title()));
-        QCOMPARE(button->showsShortcutText(), keysShown);
+        QTRY_COMPARE(button->showsShortcutText(), keysShown);
+        QTRY_COMPARE(button->width(), button->sizeHint().width()); // never cut
         // The key is still named where the button has no room for it.
         QVERIFY(button->toolTip().contains(*button->shortcutText()));
     }
