@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// The words of texts that name a part of the desktop. The texts were written for macOS, where
-// they name the Finder, the Mac and the Application Support folder; elsewhere they say what those
-// are here. Every such text takes its words from this one place.
+// The words of texts that name a part of the desktop. On macOS they name the Finder, the Mac and
+// the Application Support folder; elsewhere they say what those are here. Every such text takes
+// its words from this one place.
 namespace PlatformWords {
 
 // The file browser in titles, menus and buttons: "Finder" on macOS, else "File Manager".
