@@ -1,5 +1,6 @@
 #include "app/CollapsedSidebar.h"
 
+#include "platform/KeyHint.h"
 #include "stacks/TintedSymbol.h"
 
 #include <QPainter>
@@ -64,7 +65,10 @@ CollapsedSidebar::CollapsedSidebar(QWidget *parent)
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->setIconSize(QSize(14, 14));
     m_button->setStyleSheet(QStringLiteral("QToolButton { border: none; }"));
-    m_button->setToolTip(QStringLiteral("Show Cue Stacks (⌃⌘S)"));
+    // The View menu's key for the same toggle.
+    m_button->setToolTip(QStringLiteral("Show Cue Stacks (")
+                         + KeyHint::text(QKeySequence(Qt::CTRL | Qt::META | Qt::Key_S))
+                         + QLatin1Char(')'));
     m_button->setAccessibleName(QStringLiteral("Show Cue Stacks"));
     connect(m_button, &QToolButton::clicked, this, &CollapsedSidebar::showRequested);
     layout->addWidget(m_button, 0, Qt::AlignHCenter);

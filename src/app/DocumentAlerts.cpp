@@ -7,6 +7,7 @@
 #include "document/RestoreFromBackupView.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PlatformWords.h"
 
 #include <QFileInfo>
 
@@ -88,10 +89,11 @@ DocumentPresenter::Alert DocumentAlerts::conflictAlert() const
                 + QStringLiteral(
                     " was modified by another program since you last saved. Reloading replaces "
                     "your unsaved edits with the on-disk version. Keeping your version overwrites "
-                    "the on-disk version (a backup is kept in Application Support)."),
+                    "the on-disk version (a backup is kept in ")
+                + PlatformWords::dataFolder() + QStringLiteral(")."),
             {{QStringLiteral("Reload from Disk"), Role::Destructive},
              {QStringLiteral("Keep My Version"), Role::Other},
-             {QStringLiteral("Show in Finder"), Role::Other},
+             {QStringLiteral("Show in ") + PlatformWords::fileManager(), Role::Other},
              {QStringLiteral("Cancel"), Role::Cancel}}};
 }
 
@@ -103,8 +105,8 @@ DocumentPresenter::Alert DocumentAlerts::missingFileAlert() const
     const QString name = missing ? QFileInfo(*missing).fileName() : m_document.displayFileName();
     return {QStringLiteral("Couldn't find your file"),
             name + QStringLiteral(" couldn't be located at ") + path
-                + QStringLiteral(". It may have been moved, renamed, or deleted in Finder or "
-                                 "another app."),
+                + QStringLiteral(". It may have been moved, renamed, or deleted in ")
+                + PlatformWords::fileManagerInSentence() + QStringLiteral(" or another app."),
             {{QStringLiteral("Locate File…"), Role::Other},
              {QStringLiteral("Save As…"), Role::Other},
              {QStringLiteral("Continue Without a File"), Role::Cancel}}};
@@ -134,7 +136,8 @@ DocumentPresenter::Alert DocumentAlerts::backupWarning() const
     }
     return {QStringLiteral("Some backup destinations were unavailable"),
             backupWarningMessage(m_document.backupWarningDetail(), anyKept),
-            {{QStringLiteral("OK"), Role::Other}, {QStringLiteral("Show in Finder"), Role::Other}}};
+            {{QStringLiteral("OK"), Role::Other},
+             {QStringLiteral("Show in ") + PlatformWords::fileManager(), Role::Other}}};
 }
 
 void DocumentAlerts::schedulePresentation()

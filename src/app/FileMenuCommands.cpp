@@ -3,6 +3,7 @@
 #include "app/AppCommandNames.h"
 #include "app/MenuItems.h"
 #include "app/MenuShortcutBinder.h"
+#include "platform/PlatformWords.h"
 
 #include <QAction>
 #include <QMenu>
@@ -36,7 +37,8 @@ FileMenuCommands::FileMenuCommands(QMenuBar *menuBar, AppDelegate &appDelegate,
     m_menu->addSeparator();
     item(QStringLiteral("Restore from Backup…"), restoreFromBackup, nullptr,
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
-    item(QStringLiteral("Show Backups in Finder"), revealBackups, nullptr, QKeySequence());
+    item(QStringLiteral("Show Backups in ") + PlatformWords::fileManager(), revealBackups, nullptr,
+         QKeySequence());
     m_menu->addSeparator();
     item(QStringLiteral("Print…"), triggerPrint, "print", QKeySequence(Qt::CTRL | Qt::Key_P));
 }

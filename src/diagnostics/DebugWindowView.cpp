@@ -8,6 +8,7 @@
 #include "diagnostics/LogListModel.h"
 #include "diagnostics/LogManager.h"
 #include "diagnostics/LogRowView.h"
+#include "platform/KeyHint.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -33,6 +34,16 @@
 namespace {
 
 constexpr int actionIconSize = 18;
+
+// The keys of the two actions whose tooltips name them.
+QKeySequence clearKeys()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_K);
+}
+QKeySequence exportKeys()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_E);
+}
 
 QColor secondaryColor(const QPalette &palette, qreal opacity = 1.0)
 {
@@ -279,7 +290,8 @@ void DebugWindowView::buildToolbar(QWidget *bar)
     m_clearButton = symbolButton(QStringLiteral("clearButton"), bar);
     m_clearButton->setIcon(DebugConsoleSymbols::icon(
         QStringLiteral("trash"), palette().color(QPalette::ButtonText), actionIconSize));
-    m_clearButton->setToolTip(QStringLiteral("Clear all logs (\u2318K)"));
+    m_clearButton->setToolTip(QStringLiteral("Clear all logs (") + KeyHint::text(clearKeys())
+                              + QLatin1Char(')'));
     connect(m_clearButton, &QToolButton::clicked, this, [this] {
         if (m_manager)
             m_manager->clearLogs();
@@ -288,7 +300,8 @@ void DebugWindowView::buildToolbar(QWidget *bar)
     m_exportButton->setIcon(DebugConsoleSymbols::icon(QStringLiteral("square.and.arrow.up"),
                                                       palette().color(QPalette::ButtonText),
                                                       actionIconSize));
-    m_exportButton->setToolTip(QStringLiteral("Export logs (\u2318E)"));
+    m_exportButton->setToolTip(QStringLiteral("Export logs (") + KeyHint::text(exportKeys())
+                               + QLatin1Char(')'));
     connect(m_exportButton, &QToolButton::clicked, this, &DebugWindowView::exportLogs);
     for (QToolButton *b : {m_pauseButton, m_autoScrollButton, m_clearButton, m_exportButton})
         actions->addWidget(b);
@@ -393,11 +406,11 @@ void DebugWindowView::addShortcuts()
     qApp->installEventFilter(this);
     add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] { togglePause(); });
     add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), [this] { setAutoScroll(!m_autoScroll); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_K), [this] {
+    add(clearKeys(), [this] {
         if (m_manager)
             m_manager->clearLogs();
     });
-    add(QKeySequence(Qt::CTRL | Qt::Key_E), [this] { exportLogs(); });
+    add(exportKeys(), [this] { exportLogs(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_C), [this] {
         const int row = m_model->rowOf(m_selectedLogId);
         if (row >= 0)

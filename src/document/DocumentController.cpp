@@ -7,6 +7,7 @@
 #include "platform/Bookmark.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PlatformWords.h"
 #include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
 #include "storage/BackupManager.h"
@@ -592,11 +593,12 @@ void DocumentController::applyLoadedDocument(const SavedData &savedData, const Q
 
 void DocumentController::showOpenError(const QString &errorDescription)
 {
-    const int choice = presentAlert(
-        {QStringLiteral("Error Opening File"),
-         errorDescription,
-         {{QStringLiteral("OK"), DocumentPresenter::ButtonRole::Accept},
-          {QStringLiteral("Reveal Backups in Finder"), DocumentPresenter::ButtonRole::Other}}});
+    const int choice
+        = presentAlert({QStringLiteral("Error Opening File"),
+                        errorDescription,
+                        {{QStringLiteral("OK"), DocumentPresenter::ButtonRole::Accept},
+                         {QStringLiteral("Reveal Backups in ") + PlatformWords::fileManager(),
+                          DocumentPresenter::ButtonRole::Other}}});
     if (choice != 1 || !m_presenter)
         return;
     auto folder = m_store.appSupportFolder();

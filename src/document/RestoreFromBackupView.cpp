@@ -1,5 +1,6 @@
 #include "document/RestoreFromBackupView.h"
 
+#include "platform/PlatformWords.h"
 #include "platform/SymbolIcon.h"
 
 #include <QApplication>
@@ -359,7 +360,7 @@ QWidget *RestoreFromBackupView::makeDetailPane()
     names->addWidget(m_detailLocation);
     top->addLayout(names);
     top->addStretch();
-    auto *reveal = new QPushButton(QStringLiteral("Reveal in Finder"));
+    auto *reveal = new QPushButton(QStringLiteral("Reveal in ") + PlatformWords::fileManager());
     auto *copy = new QPushButton(QStringLiteral("Copy Path"));
     for (QPushButton *button : {reveal, copy})
         button->setAutoDefault(false);
@@ -419,9 +420,9 @@ QWidget *RestoreFromBackupView::makeFooter()
     layout->setContentsMargins(standardMargin, standardMargin, standardMargin, standardMargin);
 
     m_includeToggle = new QCheckBox(QStringLiteral("Include backups of other documents"));
-    m_includeToggle->setToolTip(
-        QStringLiteral("Lists every backup in Application Support, not just the current "
-                       "document."));
+    m_includeToggle->setToolTip(QStringLiteral("Lists every backup in ")
+                                + PlatformWords::dataFolder()
+                                + QStringLiteral(", not just the current document."));
     connect(m_includeToggle, &QCheckBox::toggled, this,
             &RestoreFromBackupView::setIncludeOtherDocuments);
     layout->addWidget(m_includeToggle);
@@ -587,7 +588,7 @@ void RestoreFromBackupView::showContextMenu(const QPoint &position)
     const BackupManager::Snapshot snapshot = *found;
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(QStringLiteral("Reveal in Finder"), this,
+    menu->addAction(QStringLiteral("Reveal in ") + PlatformWords::fileManager(), this,
                     [this, snapshot] { revealInFinder(snapshot); });
     menu->addAction(QStringLiteral("Copy Path"), this, [this, snapshot] { copyPath(snapshot); });
     menu->popup(m_table->viewport()->mapToGlobal(position));
@@ -733,8 +734,9 @@ QString RestoreFromBackupView::subtitle(const std::optional<QString> &mainFileUR
 QString RestoreFromBackupView::emptyMessage(const std::optional<QString> &mainFileURL)
 {
     if (!mainFileURL)
-        return QStringLiteral("Open a document first to see its backups, or check Application "
-                              "Support → Brevant → Backups in Finder.");
+        return QStringLiteral("Open a document first to see its backups, or check ")
+            + PlatformWords::dataFolderPlace({QStringLiteral("Brevant"), QStringLiteral("Backups")})
+            + QStringLiteral(" in ") + PlatformWords::fileManagerInSentence() + u'.';
     return QStringLiteral("Brevant creates backup files automatically every time you save. If "
                           "you've never saved this document, there are no backups yet.");
 }

@@ -1,11 +1,14 @@
 #include "model/KeyboardShortcutsManager.h"
 
+#include "model/ShortcutKeys.h"
+#include "platform/KeyHint.h"
 #include "platform/TextGraphemes.h"
 #include "platform/UserDefaults.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeySequence>
 #include <QSet>
 
 namespace {
@@ -15,6 +18,43 @@ KeyboardShortcut row(const char *id, const char *key, QList<QString> modifiers, 
 {
     return {QString::fromUtf8(id), QString::fromUtf8(key), std::move(modifiers),
             QString::fromUtf8(command), QString::fromUtf8(category)};
+}
+
+// The Qt key of a stored key name: an arrow character is its arrow key, one character the key
+// Qt names by its upper-case form; nothing for longer names.
+std::optional<Qt::Key> keyOf(const QString &name)
+{
+    static const std::pair<char16_t, Qt::Key> arrows[] = {{u'\u2190', Qt::Key_Left},
+                                                          {u'\u2192', Qt::Key_Right},
+                                                          {u'\u2191', Qt::Key_Up},
+                                                          {u'\u2193', Qt::Key_Down}};
+    for (const auto &[arrow, key] : arrows) {
+        if (name == QChar(arrow))
+            return key;
+    }
+    if (graphemeCount(name) != 1)
+        return std::nullopt;
+    const QList<uint> codePoints = name.toUpper().toUcs4();
+    if (codePoints.size() != 1)
+        return std::nullopt; // a letter with a combining accent has no key of its own
+    return Qt::Key(codePoints.first());
+}
+
+// The shortcut as a key combination; for a key Qt has no name for, its modifiers alone.
+QKeySequence keySequenceOf(const KeyboardShortcut &shortcut)
+{
+    const std::optional<Qt::Key> key = keyOf(shortcut.key);
+    return QKeySequence(
+        QKeyCombination(ShortcutKeys::modifiers(shortcut.modifiers), key.value_or(Qt::Key(0))));
+}
+
+// What follows the modifiers when the key has no Qt key: the stored name, one character of it
+// upper-cased as Qt shows letters, a longer name as it is.
+QString unnamedKeyText(const KeyboardShortcut &shortcut)
+{
+    if (keyOf(shortcut.key))
+        return {};
+    return graphemeCount(shortcut.key) == 1 ? shortcut.key.toUpper() : shortcut.key;
 }
 
 } // namespace
@@ -179,21 +219,7 @@ std::optional<QString> KeyboardShortcutsManager::shortcutDisplayString(const QSt
             continue;
         if (shortcut.key.isEmpty())
             return std::nullopt;
-        static const std::pair<const char *, char16_t> symbols[] = {{"control", u'\u2303'},
-                                                                    {"option", u'\u2325'},
-                                                                    {"shift", u'\u21E7'},
-                                                                    {"command", u'\u2318'}};
-        QString text;
-        for (const auto &[name, symbol] : symbols) {
-            if (shortcut.modifiers.contains(QLatin1String(name)))
-                text += QChar(symbol);
-        }
-        QString key = shortcut.key;
-        if (graphemeCount(key) == 1)
-            key = key.toUpper();
-        if (key == QLatin1String("-"))
-            key = QString(QChar(u'\u2212'));
-        return text + key;
+        return KeyHint::text(keySequenceOf(shortcut)).append(unnamedKeyText(shortcut));
     }
     return std::nullopt;
 }

@@ -33,7 +33,9 @@ public:
     // undecodable value leaves the list as it is.
     void load();
     void save();
-    // The symbol text of a shortcut, e.g. "⇧⌘S"; nothing for an unknown id or an empty key.
+    // The display text of a shortcut in the platform's form (KeyHint: "Ctrl+Shift+S" on Linux,
+    // "⇧⌘S" on macOS), read from the table on each call; nothing for an unknown id or an empty
+    // key. Only for showing: the table's key and modifier names are what is stored and matched.
     std::optional<QString> shortcutDisplayString(const QString &id) const;
 
     // The built-in 31-row table, in its fixed order.

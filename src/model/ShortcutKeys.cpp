@@ -143,13 +143,10 @@ std::optional<int> keyEquivalentForKeyName(const QString &keyName)
     return int(upper.unicode());
 }
 
-QKeySequence keySequence(const QString &keyName, const QList<QString> &modifiers)
+Qt::KeyboardModifiers modifiers(const QList<QString> &modifierNames)
 {
-    const std::optional<int> key = keyEquivalentForKeyName(keyName);
-    if (!key)
-        return {};
     Qt::KeyboardModifiers held;
-    for (const QString &name : modifiers) {
+    for (const QString &name : modifierNames) {
         if (name == QLatin1String("command"))
             held |= Qt::ControlModifier;
         else if (name == QLatin1String("shift"))
@@ -159,7 +156,15 @@ QKeySequence keySequence(const QString &keyName, const QList<QString> &modifiers
         else if (name == QLatin1String("control"))
             held |= Qt::MetaModifier;
     }
-    return QKeySequence(QKeyCombination(held, Qt::Key(*key)));
+    return held;
+}
+
+QKeySequence keySequence(const QString &keyName, const QList<QString> &modifierNames)
+{
+    const std::optional<int> key = keyEquivalentForKeyName(keyName);
+    if (!key)
+        return {};
+    return QKeySequence(QKeyCombination(modifiers(modifierNames), Qt::Key(*key)));
 }
 
 } // namespace ShortcutKeys

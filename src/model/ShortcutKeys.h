@@ -33,6 +33,9 @@ bool matches(const QString &shortcutKey, const QList<QString> &shortcutModifiers
 // single character lower-cased; nothing for the empty text or longer names.
 std::optional<int> keyEquivalentForKeyName(const QString &keyName);
 
+// The Qt modifiers of the named ones; unknown names are ignored.
+Qt::KeyboardModifiers modifiers(const QList<QString> &modifierNames);
+
 // The menu key of a table entry: its key with the named modifiers (unknown names ignored);
 // an empty sequence when its key gives no key equivalent.
 QKeySequence keySequence(const QString &keyName, const QList<QString> &modifiers);

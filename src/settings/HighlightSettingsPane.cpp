@@ -1,6 +1,7 @@
 #include "settings/HighlightSettingsPane.h"
 
 #include "model/SettingsManager.h"
+#include "platform/PlatformWords.h"
 #include "settings/ColorWell.h"
 #include "settings/HighlightRuleRow.h"
 #include "settings/PaneStyle.h"
@@ -52,8 +53,9 @@ HighlightSettingsPane::HighlightSettingsPane(SettingsManager &settingsManager,
 
     m_rulesSection = new SettingsSection(
         QStringLiteral("Keyword Colors"),
-        QStringLiteral("A cue whose text contains a keyword is shown in that color, on the Mac "
-                       "and in the web viewer. Matching ignores upper and lower case."),
+        QStringLiteral("A cue whose text contains a keyword is shown in that color, on %1 and in "
+                       "the web viewer. Matching ignores upper and lower case.")
+            .arg(PlatformWords::theComputer()),
         this);
     m_empty = PaneStyle::plainLabel(QStringLiteral("No highlights yet."));
     m_empty->setObjectName(QStringLiteral("noHighlightsLabel"));

@@ -17,6 +17,38 @@ CueRowList::CueRowList(CueStackDetailView &table) : QAbstractScrollArea(&table),
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_headerClip = new QWidget(this);
     m_header = new CueHeaderRow(m_headerClip);
+    // Where the two bars meet, the panel shows through.
+    setCornerWidget(new QWidget(this));
+    setScrollBarColor(Qt::white);
+}
+
+void CueRowList::setScrollBarColor(const QColor &color)
+{
+    if (m_scrollBarColor == color)
+        return;
+    m_scrollBarColor = color;
+    const auto rgba = [&color](double alpha) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)")
+            .arg(color.red())
+            .arg(color.green())
+            .arg(color.blue())
+            .arg(alpha * color.alphaF(), 0, 'f', 2);
+    };
+    const QString sheet
+        = QStringLiteral(
+              "QScrollBar { background: transparent; border: none; margin: 0px; }"
+              "QScrollBar:horizontal { height: 10px; }"
+              "QScrollBar:vertical { width: 10px; }"
+              "QScrollBar::handle { background: %1; border-radius: 3px; margin: 2px; }"
+              "QScrollBar::handle:horizontal { min-width: 28px; }"
+              "QScrollBar::handle:vertical { min-height: 28px; }"
+              "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %2; }"
+              "QScrollBar::add-line, QScrollBar::sub-line { border: none; background: none; "
+              "width: 0px; height: 0px; }"
+              "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+              .arg(rgba(0.35), rgba(0.6));
+    horizontalScrollBar()->setStyleSheet(sheet);
+    verticalScrollBar()->setStyleSheet(sheet);
 }
 
 void CueRowList::setHeaderHeight(int height)

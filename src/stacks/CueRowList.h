@@ -3,6 +3,7 @@
 // Private to the stacks library: the scrolling row list of CueStackDetailView.
 
 #include <QAbstractScrollArea>
+#include <QColor>
 
 class CueHeaderRow;
 class CueStackDetailView;
@@ -21,6 +22,9 @@ public:
     void updateScrollRanges(int contentHeight, int contentWidth);
     // Where the header row and its clip sit, after a scroll or a resize.
     void placeHeader();
+    // Draws both scroll bars as thin handles in the table's text colour over the panel, as
+    // the rest of the window is drawn, rather than in the style's light colours.
+    void setScrollBarColor(const QColor &color);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -38,4 +42,5 @@ private:
     QWidget *m_headerClip;
     CueHeaderRow *m_header;
     int m_headerHeight = 0;
+    QColor m_scrollBarColor;
 };

@@ -271,6 +271,7 @@ void CueStackDetailView::setFontColor(const QColor &color)
     if (m_fontColor == color)
         return;
     m_fontColor = color;
+    m_list->setScrollBarColor(color);
     updateHeader();
 }
 

@@ -3,6 +3,7 @@
 #include "editing/DuplicateCueStack.h"
 #include "model/DataSyncManager.h"
 #include "model/StackRestoreRequest.h"
+#include "platform/KeyHint.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SymbolIcon.h"
 #include "stacks/CueStackRow.h"
@@ -98,7 +99,10 @@ CueStackListView::CueStackListView(DataSyncManager &data, QWidget *parent)
 
     m_hideButton = makeHeaderButton(header);
     m_hideButton->setAccessibleName(QStringLiteral("Hide Cue Stacks"));
-    m_hideButton->setToolTip(QStringLiteral("Hide Cue Stacks (⌃⌘S)"));
+    // The View menu's key for the same toggle.
+    m_hideButton->setToolTip(QStringLiteral("Hide Cue Stacks (")
+                             + KeyHint::text(QKeySequence(Qt::CTRL | Qt::META | Qt::Key_S))
+                             + QLatin1Char(')'));
     connect(m_hideButton, &QToolButton::clicked, this, [this] {
         if (m_actions.hide)
             m_actions.hide();

@@ -1,5 +1,6 @@
 #include "stacks/JumpBarSection.h"
 
+#include "platform/KeyHint.h"
 #include "stacks/JumpGroups.h"
 
 QList<JumpBarSection> jumpBarSections(const CueStack &stack,
@@ -108,8 +109,8 @@ QString jumpButtonHelpText(const CueJumpGroup &group, const QString &keyword, in
     if (const auto modifiers = jumpBarModifiers(sectionPosition);
         modifiers && group.number >= 1 && group.number < 10) {
         text += QStringLiteral("  ")
-            + (modifiers->testFlag(Qt::AltModifier) ? QStringLiteral("⌃⌥") : QStringLiteral("⌃"))
-            + number;
+            + KeyHint::text(
+                    QKeySequence(QKeyCombination(*modifiers, Qt::Key(Qt::Key_0 + group.number))));
     }
     return text + QStringLiteral("\nRight-click to rename.");
 }

@@ -5,6 +5,7 @@
 #include "model/ShowFileCodec.h"
 #include "platform/AppPaths.h"
 #include "platform/MainQueue.h"
+#include "platform/PlatformWords.h"
 #include "platform/SerialQueue.h"
 
 #include <QCryptographicHash>
@@ -58,7 +59,7 @@ QString BackupManager::BackupError::description() const
     case Kind::empty:
         return QStringLiteral("Refusing to write a backup of an empty document.");
     case Kind::appSupportUnavailable:
-        return QStringLiteral("Application Support directory is unavailable.");
+        return PlatformWords::dataFolder() + QStringLiteral(" directory is unavailable.");
     case Kind::noMainFile:
         return QStringLiteral("Main file URL is missing; backup tiers that depend on the main "
                               "file location were skipped.");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/SavedData.h"
+#include "platform/PlatformWords.h"
 #include "platform/Result.h"
 #include "storage/FileSystemError.h"
 
@@ -75,7 +76,7 @@ public:
     {
         QString id; // always equal to url
         QString url; // the backup file
-        QString tierLabel; // where it was found, e.g. "Application Support"
+        QString tierLabel; // where it was found, e.g. libraryTierLabel
         QDateTime date; // modification date; 0001-01-01 UTC when the file system gives none
         qint64 byteCount = 0; // size the file system reports; 0 when it gives none
         bool isValid = false; // the bytes decode as a show document
@@ -92,14 +93,16 @@ public:
         bool operator==(const Snapshot &other) const { return id == other.id; }
     };
 
-    static inline const QString libraryTierLabel = QStringLiteral("Application Support");
+    // The library tiers are named by the data folder ("Application Support" on macOS).
+    static inline const QString libraryTierLabel = PlatformWords::dataFolder();
     static inline const QString olderLibraryTierLabel
-        = QStringLiteral("Application Support (older)");
+        = PlatformWords::dataFolder() + QStringLiteral(" (older)");
     static inline const QString legacyNextToFileTierLabel
         = QStringLiteral("Legacy \u2014 next to file");
     static inline const QString legacyHistoryTierLabel
         = QStringLiteral("Legacy \u2014 nearby history");
-    static inline const QString librarySubfolderTierPrefix = QStringLiteral("App Support \u2014 ");
+    static inline const QString librarySubfolderTierPrefix
+        = PlatformWords::dataFolderShortName() + QStringLiteral(" \u2014 ");
 
     using Completion = std::function<void(const Report &)>;
     using SnapshotsCompletion = std::function<void(const QList<Snapshot> &)>;

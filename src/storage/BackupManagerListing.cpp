@@ -3,6 +3,7 @@
 
 #include "model/ShowFileCodec.h"
 #include "platform/MainQueue.h"
+#include "platform/PlatformWords.h"
 #include "platform/ThreadHandoff.h"
 
 #include <QCryptographicHash>
@@ -94,8 +95,9 @@ QString BackupManager::Snapshot::locationLabel() const
 QString BackupManager::Snapshot::locationDescription() const
 {
     if (tierLabel == libraryTierLabel)
-        return QStringLiteral("Latest copy in Brevant's backup library under ~/Library/Application "
-                              "Support/. Kept even if you move the document.");
+        return QStringLiteral("Latest copy in Brevant's backup library under ")
+            + PlatformWords::dataFolderPath()
+            + QStringLiteral("/. Kept even if you move the document.");
     if (tierLabel == olderLibraryTierLabel)
         // This tier is the per-document folder of snapshots taken before each save.
         return QStringLiteral("Timestamped snapshot taken before a save, in Brevant's backup "

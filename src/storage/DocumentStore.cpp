@@ -4,6 +4,7 @@
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PlatformWords.h"
 #include "platform/UserDefaults.h"
 #include "storage/CueStackDocumentType.h"
 
@@ -109,9 +110,9 @@ QString DocumentStore::DocumentStoreError::description() const
         return QStringLiteral("Failed to back up the previous version of the file: ") + underlying;
     case Kind::verificationFailed:
         return QStringLiteral("The file was written but could not be re-decoded afterwards. The "
-                              "previous version is preserved in Application Support → Brevant → "
-                              "Backups. (")
-            + underlying + QStringLiteral(")");
+                              "previous version is preserved in ")
+            + PlatformWords::dataFolderPlace({QStringLiteral("Brevant"), QStringLiteral("Backups")})
+            + QStringLiteral(". (") + underlying + QStringLiteral(")");
     case Kind::writeFailed:
         return QStringLiteral("Could not write the file: ") + underlying;
     case Kind::readFailed:
@@ -122,7 +123,7 @@ QString DocumentStore::DocumentStoreError::description() const
         return QStringLiteral("The current document could not be encoded for saving: ")
             + underlying;
     case Kind::appSupportUnavailable:
-        return QStringLiteral("Application Support directory is unavailable.");
+        return PlatformWords::dataFolder() + QStringLiteral(" directory is unavailable.");
     case Kind::fileSystemFailed:
         return underlying;
     }

@@ -2,6 +2,8 @@
 
 #include "editing/PanelHeader.h"
 #include "model/DataSyncManager.h"
+#include "platform/KeyHint.h"
+#include "platform/PlatformWords.h"
 #include "stacks/CueReordering.h"
 #include "timers/PlaylistDropMarker.h"
 #include "timers/PlaylistEntryRow.h"
@@ -256,8 +258,9 @@ QWidget *PlaylistEditorView::buildScheduleSection()
     content->addWidget(add, 0, Qt::AlignLeft);
     layout->addWidget(box);
 
-    m_clockNote = plainLabel(QStringLiteral("Times use this Mac's clock. A time that has already "
-                                            "passed today counts down to tomorrow."),
+    m_clockNote = plainLabel(QStringLiteral("Times use ") + PlatformWords::thisComputer()
+                                 + QStringLiteral("'s clock. A time that has already passed "
+                                                  "today counts down to tomorrow."),
                              section);
     makeSecondary(m_clockNote, 11.0 / 13.0);
     layout->addWidget(m_clockNote);
@@ -334,7 +337,9 @@ QWidget *PlaylistEditorView::buildBottomBar()
     connect(cancel, &QPushButton::clicked, this, &PlaylistEditorView::cancel);
     row->addWidget(cancel);
     m_saveButton = new QPushButton(QStringLiteral("Save"), bar);
-    m_saveButton->setToolTip(QStringLiteral("Save (⌘Return)"));
+    m_saveButton->setToolTip(QStringLiteral("Save (")
+                             + KeyHint::text(QKeySequence(Qt::CTRL | Qt::Key_Return))
+                             + QLatin1Char(')'));
     noDefault(m_saveButton);
     connect(m_saveButton, &QPushButton::clicked, this, &PlaylistEditorView::save);
     row->addWidget(m_saveButton);

@@ -66,7 +66,7 @@ QColor TimerButton::backgroundColor() const
     return withAlpha(s.backgroundColor, isEnabled() ? 0.45 : 0.18);
 }
 
-QSize TimerButton::sizeHint() const
+QSize TimerButton::fullSizeHint() const
 {
     const QFontMetrics title(titleFont());
     int width = title.horizontalAdvance(text());
@@ -77,6 +77,23 @@ QSize TimerButton::sizeHint() const
         height = qMax(height, shortcut.height());
     }
     return QSize(width + 2 * horizontalInset, qMax(height, buttonMinimumHeight));
+}
+
+QSize TimerButton::sizeHint() const
+{
+    if (showsShortcutText() || !m_shortcutText)
+        return fullSizeHint();
+    const QFontMetrics title(titleFont());
+    return QSize(title.horizontalAdvance(text()) + 2 * horizontalInset, fullSizeHint().height());
+}
+
+void TimerButton::setShowsShortcutText(bool shows)
+{
+    if (m_showsShortcutText == shows)
+        return;
+    m_showsShortcutText = shows;
+    updateGeometry();
+    update();
 }
 
 void TimerButton::paintEvent(QPaintEvent *)
@@ -92,13 +109,14 @@ void TimerButton::paintEvent(QPaintEvent *)
 
     const QColor foreground = foregroundColor();
     const QFontMetrics titleMetrics(titleFont());
+    const bool withShortcut = showsShortcutText();
     const int contentWidth = sizeHint().width() - 2 * horizontalInset;
     int x = (width() - contentWidth) / 2;
     painter.setPen(foreground);
     painter.setFont(titleFont());
     const QRect titleRect(x, 0, titleMetrics.horizontalAdvance(text()), height());
     painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
-    if (m_shortcutText) {
+    if (withShortcut) {
         x = titleRect.right() + 1 + spacing;
         const QFontMetrics shortcutMetrics(shortcutFont());
         painter.setFont(shortcutFont());

@@ -1,9 +1,11 @@
 #include "timers/TimerPanelFrame.h"
 
 #include "model/SettingsManager.h"
+#include "timers/TimerButton.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 TimerPanelFrame::TimerPanelFrame(SettingsManager &settingsManager, QWidget *parent)
@@ -25,4 +27,32 @@ void TimerPanelFrame::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 15, 15);
     painter.fillPath(shape, background);
+}
+
+void TimerPanelFrame::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitButtonTexts();
+}
+
+bool TimerPanelFrame::event(QEvent *event)
+{
+    // A button whose shortcut changed asks for a new layout.
+    if (event->type() == QEvent::LayoutRequest)
+        fitButtonTexts();
+    return QWidget::event(event);
+}
+
+void TimerPanelFrame::fitButtonTexts()
+{
+    const QList<TimerButton *> buttons = findChildren<TimerButton *>();
+    if (buttons.isEmpty())
+        return;
+    int needed = buttonSpacing * int(buttons.size() - 1);
+    for (const TimerButton *button : buttons)
+        needed += button->fullSizeHint().width();
+    const QMargins margins = layout()->contentsMargins();
+    const bool fits = needed <= width() - margins.left() - margins.right();
+    for (TimerButton *button : buttons)
+        button->setShowsShortcutText(fits);
 }

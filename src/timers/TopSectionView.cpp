@@ -2,6 +2,7 @@
 
 #include "model/DataSyncManager.h"
 #include "model/SettingsManager.h"
+#include "platform/KeyHint.h"
 #include "platform/NotificationCenter.h"
 #include "timers/ClockDigits.h"
 #include "timers/PlaylistMiniCard.h"
@@ -341,7 +342,7 @@ QWidget *TopSectionView::buildCountdownPanel()
     column->addStretch(1);
 
     auto *controls = new QHBoxLayout;
-    controls->setSpacing(6);
+    controls->setSpacing(TimerPanelFrame::buttonSpacing);
     controls->addStretch(1);
     m_countdownStart
         = addButton(controls, QStringLiteral("Start"), QStringLiteral("countdownStart"));
@@ -406,7 +407,7 @@ QWidget *TopSectionView::buildCountdownToTimePanel()
     column->addStretch(1);
 
     auto *controls = new QHBoxLayout;
-    controls->setSpacing(6);
+    controls->setSpacing(TimerPanelFrame::buttonSpacing);
     controls->addStretch(1);
     connect(addButton(controls, QStringLiteral("Start"), QStringLiteral("countdownToTimeStart")),
             &QAbstractButton::clicked, this,
@@ -453,8 +454,10 @@ QWidget *TopSectionView::buildToolColumn()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     auto *settings = new ToolButton(QStringLiteral("Settings"), QStringLiteral("gearshape"),
-                                    QStringLiteral("Settings (\u2318,)"), m_settings, std::nullopt,
-                                    std::nullopt, tools);
+                                    QStringLiteral("Settings (")
+                                        + KeyHint::text(QKeySequence(Qt::CTRL | Qt::Key_Comma))
+                                        + QLatin1Char(')'),
+                                    m_settings, std::nullopt, std::nullopt, tools);
     settings->setObjectName(QStringLiteral("settingsButton"));
     connect(settings, &QAbstractButton::clicked, this, &TopSectionView::settingsToggled);
     column->addWidget(settings, 0, Qt::AlignVCenter);

@@ -212,10 +212,10 @@ private Q_SLOTS:
         if (!saved.isEmpty())
             document.setLastSavedURL(folder + QLatin1Char('/') + saved);
 
-        // "Show in Finder" opens the folder of the file and brings the alert back; Cancel then
-        // only lowers the flag.
+        // "Show in File Manager" opens the folder of the file and brings the alert back; Cancel
+        // then only lowers the flag.
         QList<SeenMessageBox> seen;
-        answerNextMessageBox(QStringLiteral("Show in Finder"), &seen);
+        answerNextMessageBox(QStringLiteral("Show in File Manager"), &seen);
         document.setShowConflictAlert(true);
         QTRY_COMPARE(seen.size(), 1);
         answerNextMessageBox(QStringLiteral("Cancel"), &seen);
@@ -231,10 +231,10 @@ private Q_SLOTS:
                              " was modified by another program since you last saved. Reloading "
                              "replaces your unsaved edits with the on-disk version. Keeping your "
                              "version overwrites the on-disk version (a backup is kept in "
-                             "Application Support)."));
+                             "~/.local/share)."));
             const QMap<QString, Role> buttons {{"Reload from Disk", Role::DestructiveRole},
                                                {"Keep My Version", Role::ActionRole},
-                                               {"Show in Finder", Role::ActionRole},
+                                               {"Show in File Manager", Role::ActionRole},
                                                {"Cancel", Role::RejectRole}};
             QCOMPARE(box.buttons, buttons);
         }
@@ -266,8 +266,8 @@ private Q_SLOTS:
         QCOMPARE(seen.at(0).text, QStringLiteral("Couldn't find your file"));
         QCOMPARE(seen.at(0).informativeText,
                  QStringLiteral("Show.cuestack couldn't be located at ") + path
-                     + QStringLiteral(". It may have been moved, renamed, or deleted in Finder "
-                                      "or another app."));
+                     + QStringLiteral(". It may have been moved, renamed, or deleted in the "
+                                      "file manager or another app."));
         const QMap<QString, Role> buttons {{"Locate File…", Role::ActionRole},
                                            {"Save As…", Role::ActionRole},
                                            {"Continue Without a File", Role::RejectRole}};
@@ -289,7 +289,7 @@ private Q_SLOTS:
         QTRY_COMPARE(seen.size(), 1);
         QCOMPARE(seen.at(0).informativeText,
                  QStringLiteral("Untitled couldn't be located at (unknown). It may have been "
-                                "moved, renamed, or deleted in Finder or another app."));
+                                "moved, renamed, or deleted in the file manager or another app."));
         QTRY_VERIFY(!document.showMissingFileAlert());
     }
 
@@ -337,7 +337,7 @@ private Q_SLOTS:
         // Shown as typed, never as markup.
         QCOMPARE(seen.at(0).informativeFormat, Qt::PlainText);
         const QMap<QString, Role> buttons {{"OK", Role::ActionRole},
-                                           {"Show in Finder", Role::ActionRole}};
+                                           {"Show in File Manager", Role::ActionRole}};
         QCOMPARE(seen.at(0).buttons, buttons);
         QTRY_VERIFY(!document.showBackupWarning());
         QVERIFY(f.panels.openedFolders.isEmpty());
@@ -430,7 +430,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!sheet);
     }
 
-    // "Reveal in Finder" in the sheet selects the backup file, not just its folder.
+    // "Reveal in File Manager" in the sheet selects the backup file, not just its folder.
     void restoreSheetRevealsTheBackupFile()
     {
         ShellFixture f;
@@ -453,7 +453,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->selected()->url, backup);
         QPushButton *reveal = nullptr;
         for (QPushButton *button : sheet->findChildren<QPushButton *>()) {
-            if (button->text() == QLatin1String("Reveal in Finder"))
+            if (button->text() == QLatin1String("Reveal in File Manager"))
                 reveal = button;
         }
         QVERIFY(reveal);

@@ -133,7 +133,7 @@ private Q_SLOTS:
                                               "Export CSV…\tCtrl+E",
                                               "-",
                                               "Restore from Backup…\tCtrl+Shift+R",
-                                              "Show Backups in Finder",
+                                              "Show Backups in File Manager",
                                               "-",
                                               "Print…\tCtrl+P"};
         QTest::newRow("Edit") << "Edit"
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QTest::newRow("Restore") << "File"
                                  << "Restore from Backup…" << AppCommandNames::restoreFromBackup;
         QTest::newRow("Reveal") << "File"
-                                << "Show Backups in Finder" << AppCommandNames::revealBackups;
+                                << "Show Backups in File Manager" << AppCommandNames::revealBackups;
         QTest::newRow("Print") << "File"
                                << "Print…" << AppCommandNames::triggerPrint;
         QTest::newRow("Find") << "Edit"

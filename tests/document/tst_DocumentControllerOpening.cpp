@@ -163,7 +163,7 @@ void TestDocumentControllerOpening::openErrors()
     QCOMPARE(alert.buttons.size(), 2);
     QCOMPARE(alert.buttons.at(0).label, QStringLiteral("OK"));
     QCOMPARE(alert.buttons.at(0).role, DocumentPresenter::ButtonRole::Accept);
-    QCOMPARE(alert.buttons.at(1).label, QStringLiteral("Reveal Backups in Finder"));
+    QCOMPARE(alert.buttons.at(1).label, QStringLiteral("Reveal Backups in File Manager"));
     QVERIFY(fixture.ui.revealed.isEmpty());
 
     QCOMPARE(fixture.data.cueStacks(), before);

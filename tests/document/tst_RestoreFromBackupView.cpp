@@ -385,14 +385,14 @@ void TestRestoreFromBackupView::contextMenuRevealsAndCopies()
     QStringList texts;
     for (const QAction *action : menu->actions())
         texts << action->text();
-    QCOMPARE(texts, (QStringList {"Reveal in Finder", "Copy Path"}));
+    QCOMPARE(texts, (QStringList {"Reveal in File Manager", "Copy Path"}));
     QVERIFY(trigger(menu, QStringLiteral("Copy Path")));
     QCOMPARE(QApplication::clipboard()->text(),
              QStringLiteral("~/support/Backups/Show/2026-01-02_10-00-00.cuestack"));
 
     menu = openMenu(1);
     QVERIFY(menu);
-    QVERIFY(trigger(menu, QStringLiteral("Reveal in Finder")));
+    QVERIFY(trigger(menu, QStringLiteral("Reveal in File Manager")));
     QCOMPARE(m_revealed, QStringList {second.url});
     // The menu acted on its row; the selection did not move.
     QCOMPARE(view->selected()->url, view->snapshots().first().url);

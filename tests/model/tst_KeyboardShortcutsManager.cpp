@@ -13,6 +13,18 @@ namespace {
 
 const QString key = QStringLiteral("KeyboardShortcuts");
 
+#ifdef Q_OS_MACOS
+constexpr bool onMacOS = true;
+#else
+constexpr bool onMacOS = false;
+#endif
+
+// A display text as macOS shows it (the key symbols) and as every other platform does.
+QString shown(const char *macOS, const char *elsewhere)
+{
+    return QString::fromUtf8(onMacOS ? macOS : elsewhere);
+}
+
 KeyboardShortcut shortcut(const QString &id, const QString &k, const QStringList &modifiers,
                           const QString &command, const QString &category)
 {
@@ -97,47 +109,47 @@ void TestKeyboardShortcutsManager::defaultTable_data()
     {
         const char *id, *key;
         QStringList modifiers;
-        const char *command, *category, *shown;
+        const char *command, *category, *shownOnMacOS, *shownElsewhere;
     };
     const Row rows[] = {
-        {"new", "n", c, "New", "File", "⌘N"},
-        {"open", "o", c, "Open...", "File", "⌘O"},
-        {"save", "s", c, "Save", "File", "⌘S"},
-        {"saveAs", "s", cs, "Save As...", "File", "⇧⌘S"},
-        {"duplicate", "d", cs, "Duplicate...", "File", "⇧⌘D"},
-        {"importCSV", "i", c, "Import CSV...", "File", "⌘I"},
-        {"exportCSV", "e", c, "Export CSV...", "File", "⌘E"},
-        {"print", "p", c, "Print", "File", "⌘P"},
-        {"undo", "z", c, "Undo", "Edit", "⌘Z"},
-        {"redo", "z", cs, "Redo", "Edit", "⇧⌘Z"},
-        {"cut", "x", c, "Cut", "Edit", "⌘X"},
-        {"copy", "c", c, "Copy", "Edit", "⌘C"},
-        {"paste", "v", c, "Paste", "Edit", "⌘V"},
-        {"delete", "", {}, "Delete", "Edit", ""},
-        {"selectAll", "a", c, "Select All", "Edit", "⌘A"},
-        {"toggleStrikeThrough", "t", cs, "Toggle Strike-Through", "Edit", "⇧⌘T"},
-        {"toggleFullScreen", "f", cc, "Toggle Full Screen", "View", "⌃⌘F"},
-        {"preferences", ",", c, "Preferences...", "App", "⌘,"},
-        {"quit", "q", c, "Quit", "App", "⌘Q"},
-        {"countdownStart", "1", c, "Countdown Start", "Timer", "⌘1"},
-        {"countdownPause", "2", c, "Countdown Pause", "Timer", "⌘2"},
-        {"countdownReset", "0", c, "Countdown Reset", "Timer", "⌘0"},
-        {"countdownPlus1Min", "=", c, "Countdown +1 Min", "Timer", "⌘="},
-        {"countdownMinus1Min", "-", c, "Countdown -1 Min", "Timer", "⌘\u2212"},
-        {"countdownToTimeStart", "3", c, "Countdown to Time Start", "Timer", "⌘3"},
-        {"countdownToTimePause", "4", c, "Countdown to Time Pause", "Timer", "⌘4"},
-        {"countdownToTimeNext", "5", c, "Countdown to Time Next", "Timer", "⌘5"},
-        {"countdownPlaylist", "p", cs, "Countdown Playlist", "Timer", "⇧⌘P"},
-        {"addCue", "n", cs, "Add Cue", "Cues", "⇧⌘N"},
-        {"nextCue", "]", c, "Next Cue", "Cues", "⌘]"},
-        {"previousCue", "[", c, "Previous Cue", "Cues", "⌘["},
+        {"new", "n", c, "New", "File", "⌘N", "Ctrl+N"},
+        {"open", "o", c, "Open...", "File", "⌘O", "Ctrl+O"},
+        {"save", "s", c, "Save", "File", "⌘S", "Ctrl+S"},
+        {"saveAs", "s", cs, "Save As...", "File", "⇧⌘S", "Ctrl+Shift+S"},
+        {"duplicate", "d", cs, "Duplicate...", "File", "⇧⌘D", "Ctrl+Shift+D"},
+        {"importCSV", "i", c, "Import CSV...", "File", "⌘I", "Ctrl+I"},
+        {"exportCSV", "e", c, "Export CSV...", "File", "⌘E", "Ctrl+E"},
+        {"print", "p", c, "Print", "File", "⌘P", "Ctrl+P"},
+        {"undo", "z", c, "Undo", "Edit", "⌘Z", "Ctrl+Z"},
+        {"redo", "z", cs, "Redo", "Edit", "⇧⌘Z", "Ctrl+Shift+Z"},
+        {"cut", "x", c, "Cut", "Edit", "⌘X", "Ctrl+X"},
+        {"copy", "c", c, "Copy", "Edit", "⌘C", "Ctrl+C"},
+        {"paste", "v", c, "Paste", "Edit", "⌘V", "Ctrl+V"},
+        {"delete", "", {}, "Delete", "Edit", "", ""},
+        {"selectAll", "a", c, "Select All", "Edit", "⌘A", "Ctrl+A"},
+        {"toggleStrikeThrough", "t", cs, "Toggle Strike-Through", "Edit", "⇧⌘T", "Ctrl+Shift+T"},
+        {"toggleFullScreen", "f", cc, "Toggle Full Screen", "View", "⌃⌘F", "Meta+Ctrl+F"},
+        {"preferences", ",", c, "Preferences...", "App", "⌘,", "Ctrl+,"},
+        {"quit", "q", c, "Quit", "App", "⌘Q", "Ctrl+Q"},
+        {"countdownStart", "1", c, "Countdown Start", "Timer", "⌘1", "Ctrl+1"},
+        {"countdownPause", "2", c, "Countdown Pause", "Timer", "⌘2", "Ctrl+2"},
+        {"countdownReset", "0", c, "Countdown Reset", "Timer", "⌘0", "Ctrl+0"},
+        {"countdownPlus1Min", "=", c, "Countdown +1 Min", "Timer", "⌘=", "Ctrl+="},
+        {"countdownMinus1Min", "-", c, "Countdown -1 Min", "Timer", "⌘\u2212", "Ctrl+-"},
+        {"countdownToTimeStart", "3", c, "Countdown to Time Start", "Timer", "⌘3", "Ctrl+3"},
+        {"countdownToTimePause", "4", c, "Countdown to Time Pause", "Timer", "⌘4", "Ctrl+4"},
+        {"countdownToTimeNext", "5", c, "Countdown to Time Next", "Timer", "⌘5", "Ctrl+5"},
+        {"countdownPlaylist", "p", cs, "Countdown Playlist", "Timer", "⇧⌘P", "Ctrl+Shift+P"},
+        {"addCue", "n", cs, "Add Cue", "Cues", "⇧⌘N", "Ctrl+Shift+N"},
+        {"nextCue", "]", c, "Next Cue", "Cues", "⌘]", "Ctrl+]"},
+        {"previousCue", "[", c, "Previous Cue", "Cues", "⌘[", "Ctrl+["},
     };
     int position = 0;
     for (const Row &r : rows) {
         QTest::addRow("%02d %s", ++position, r.id)
             << QString::fromUtf8(r.id) << QString::fromUtf8(r.key) << r.modifiers
             << QString::fromUtf8(r.command) << QString::fromUtf8(r.category)
-            << QString::fromUtf8(r.shown);
+            << QString::fromUtf8(onMacOS ? r.shownOnMacOS : r.shownElsewhere);
     }
 }
 
@@ -326,15 +338,17 @@ void TestKeyboardShortcutsManager::changedTimerAndCueKeysSurviveRestart()
         manager.updateShortcut(QStringLiteral("print"), QStringLiteral("k"), co);
         manager.updateShortcut(QStringLiteral("undo"), QStringLiteral("u"), co);
         // Used until quitting, and saved.
-        QCOMPARE(*manager.shortcutDisplayString(QStringLiteral("print")), QStringLiteral("⌥⌘K"));
-        QCOMPARE(*manager.shortcutDisplayString(QStringLiteral("undo")), QStringLiteral("⌥⌘U"));
+        QCOMPARE(*manager.shortcutDisplayString(QStringLiteral("print")),
+                 shown("⌥⌘K", "Ctrl+Alt+K"));
+        QCOMPARE(*manager.shortcutDisplayString(QStringLiteral("undo")),
+                 shown("⌥⌘U", "Ctrl+Alt+U"));
     }
     UserDefaults reread(m_defaults->filePath());
     KeyboardShortcutsManager manager(reread);
-    QCOMPARE(*manager.shortcutDisplayString(QStringLiteral("nextCue")), QStringLiteral("⌥⌘N"));
+    QCOMPARE(*manager.shortcutDisplayString(QStringLiteral("nextCue")), shown("⌥⌘N", "Ctrl+Alt+N"));
     QCOMPARE(*manager.shortcutDisplayString(QStringLiteral("countdownReset")), QStringLiteral("R"));
-    QCOMPARE(*manager.shortcutDisplayString(QStringLiteral("print")), QStringLiteral("⌘P"));
-    QCOMPARE(*manager.shortcutDisplayString(QStringLiteral("undo")), QStringLiteral("⌘Z"));
+    QCOMPARE(*manager.shortcutDisplayString(QStringLiteral("print")), shown("⌘P", "Ctrl+P"));
+    QCOMPARE(*manager.shortcutDisplayString(QStringLiteral("undo")), shown("⌘Z", "Ctrl+Z"));
     QCOMPARE(manager.shortcuts().size(), 31);
 }
 
@@ -425,30 +439,31 @@ void TestKeyboardShortcutsManager::displayString_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QStringList>("modifiers");
     QTest::addColumn<QString>("expected"); // empty: nothing
-    QTest::newRow("symbol order fixed")
+    QTest::newRow("modifier order fixed")
         << QStringLiteral("s")
         << QStringList {QStringLiteral("command"), QStringLiteral("shift"),
                         QStringLiteral("option"), QStringLiteral("control")}
-        << QStringLiteral("⌃⌥⇧⌘S");
+        << shown("⌃⌥⇧⌘S", "Meta+Ctrl+Alt+Shift+S");
     QTest::newRow("repeats and unknown names add nothing")
         << QStringLiteral("a")
         << QStringList {QStringLiteral("shift"), QStringLiteral("Shift"), QStringLiteral("shift"),
                         QStringLiteral("fn")}
-        << QStringLiteral("⇧A");
+        << shown("⇧A", "Shift+A");
     QTest::newRow("no modifiers") << QStringLiteral("q") << QStringList() << QStringLiteral("Q");
     QTest::newRow("minus") << QStringLiteral("-") << QStringList {QStringLiteral("option")}
-                           << QStringLiteral("⌥\u2212");
+                           << shown("⌥\u2212", "Alt+-");
     QTest::newRow("comma") << QStringLiteral(",") << QStringList {QStringLiteral("command")}
-                           << QStringLiteral("⌘,");
+                           << shown("⌘,", "Ctrl+,");
     QTest::newRow("arrow") << QStringLiteral("↓") << QStringList {QStringLiteral("control")}
-                           << QStringLiteral("⌃↓");
+                           << shown("⌃↓", "Meta+Down");
     QTest::newRow("accented letter is one character")
-        << QStringLiteral("e\u0301") << QStringList{QStringLiteral("command")}
-        << QStringLiteral("⌘E\u0301");
+        << QStringLiteral("e\u0301") << QStringList {QStringLiteral("command")}
+        << shown("⌘E\u0301", "Ctrl+E\u0301");
     QTest::newRow("letter beyond the basic plane")
         << QStringLiteral("\U00010428") << QStringList() << QStringLiteral("\U00010400");
     QTest::newRow("longer key unchanged")
-        << QStringLiteral("f5") << QStringList() << QStringLiteral("f5");
+        << QStringLiteral("f5") << QStringList {QStringLiteral("command")}
+        << shown("⌘f5", "Ctrl+f5");
     QTest::newRow("empty key") << QString() << QStringList {QStringLiteral("command")} << QString();
 }
 

@@ -117,6 +117,7 @@ private Q_SLOTS:
     void moveUpAndDown();
     void autoscrollsNearTheBottomEdge();
     void showControls();
+    void scrollBarsMatchThePanel();
 };
 
 void TestCueStackDetailView::editingKeepsTextOnEveryEnd_data()
@@ -817,4 +818,35 @@ void TestCueStackDetailView::showControls()
 }
 
 QTEST_MAIN(TestCueStackDetailView)
+// The bars are a faint handle on the table's own dark ground, never the style's light track.
+void TestCueStackDetailView::scrollBarsMatchThePanel()
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < 60; ++i)
+        rows << QStringList {QString::number(i + 1), "a", "b", "c", "d", "e", "f", "g"};
+    TableOwner o(makeStack({"#", "A", "B", "C", "D", "E", "F", "G"}, rows), QSize(600, 300));
+    // The dark panel the main window draws behind the table.
+    QPalette dark = o.table.palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    o.table.setPalette(dark);
+    o.table.setAutoFillBackground(true);
+    QVERIFY(QTest::qWaitForWindowExposed(&o.table));
+    for (QScrollBar *bar :
+         {o.table.rowList()->horizontalScrollBar(), o.table.rowList()->verticalScrollBar()}) {
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(bar->value(), 0);
+        const QImage shot = o.table.grab().toImage();
+        const QRect area(bar->mapTo(&o.table, QPoint(0, 0)), bar->size());
+        const bool horizontal = bar->orientation() == Qt::Horizontal;
+        // At value 0 the handle sits at the start; the far end is bare track.
+        const QPoint handle = horizontal ? QPoint(area.left() + 8, area.center().y())
+                                         : QPoint(area.center().x(), area.top() + 8);
+        const QPoint track = horizontal ? QPoint(area.right() - 4, area.center().y())
+                                        : QPoint(area.center().x(), area.bottom() - 4);
+        const QColor trackColour = shot.pixelColor(track);
+        QVERIFY2(trackColour.lightness() < 80, qPrintable(trackColour.name()));
+        QVERIFY(shot.pixelColor(handle).lightness() > trackColour.lightness() + 20);
+    }
+}
+
 #include "tst_CueStackDetailView.moc"

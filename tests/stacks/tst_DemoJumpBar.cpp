@@ -199,11 +199,12 @@ void TestDemoJumpBar::helpTexts_data()
         << 3 << QStringLiteral("Word Copilot") << QStringLiteral("Word") << QStringLiteral("42")
         << 0
         << QStringLiteral("Jump to the cue before Demo 3, so GO starts it: Word Copilot (cue 42)  "
-                          "⌃3\nRight-click to rename.");
+                          "Meta+3\nRight-click to rename.");
     QTest::newRow("second section")
         << 2 << QStringLiteral("Word Copilot") << QStringLiteral("Word") << QString() << 1
-        << QStringLiteral("Jump to the cue before Demo 2, so GO starts it: Word Copilot  ⌃⌥2\n"
-                          "Right-click to rename.");
+        << QStringLiteral(
+               "Jump to the cue before Demo 2, so GO starts it: Word Copilot  Meta+Alt+2\n"
+               "Right-click to rename.");
     QTest::newRow("third section has no shortcut")
         << 2 << QStringLiteral("Word") << QStringLiteral("Word") << QStringLiteral("7") << 2
         << QStringLiteral("Jump to the cue before Demo 2, so GO starts it: Word (cue 7)\n"
@@ -214,11 +215,11 @@ void TestDemoJumpBar::helpTexts_data()
                           "Right-click to rename.");
     QTest::newRow("custom name shown after the colon")
         << 1 << QStringLiteral("Word Copilot") << QStringLiteral("Keynote") << QString() << 0
-        << QStringLiteral("Jump to the cue before Demo 1, so GO starts it: Keynote  ⌃1\n"
+        << QStringLiteral("Jump to the cue before Demo 1, so GO starts it: Keynote  Meta+1\n"
                           "Right-click to rename.");
     QTest::newRow("no name or title")
         << 1 << QString() << QString() << QString() << 0
-        << QStringLiteral("Jump to the cue before Demo 1, so GO starts it  ⌃1\n"
+        << QStringLiteral("Jump to the cue before Demo 1, so GO starts it  Meta+1\n"
                           "Right-click to rename.");
 }
 
@@ -326,7 +327,7 @@ void TestDemoJumpBar::chooserShowsTheSavedRule()
     QCOMPARE(qobject_cast<QToolButton *>(bar.chooser())->text(), QStringLiteral("VIDEOS"));
     QCOMPARE(titles(bar.buttons()),
              (QStringList {QStringLiteral("1 Sizzle reel"), QStringLiteral("2 ")}));
-    QVERIFY(bar.buttons().first()->helpText().contains(QStringLiteral("⌃⌥1")));
+    QVERIFY(bar.buttons().first()->helpText().contains(QStringLiteral("Meta+Alt+1")));
 
     // Case is ignored; a keyword of a rule that is gone shows the first section unchanged.
     owner.defaults.setValue(DemoJumpBar::ruleKeywordKey, QStringLiteral("Demo"));
@@ -365,7 +366,7 @@ void TestDemoJumpBar::buttonsJumpAndShowTheCurrentGroup()
     QCOMPARE(buttons.at(0)->accessibleName(), QStringLiteral("Stand by for Demo 1, Word"));
     QCOMPARE(buttons.at(0)->helpText(),
              QStringLiteral("Jump to the cue before Demo 1, so GO starts it: Word Copilot (cue 2)  "
-                            "⌃1\nRight-click to rename."));
+                            "Meta+1\nRight-click to rename."));
     // Shown escaped: a cue's text is never read as markup.
     QVERIFY(buttons.at(0)->toolTip().contains(QStringLiteral("<br>")));
 }

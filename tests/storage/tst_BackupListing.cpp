@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -107,34 +108,33 @@ void TestBackupListing::libraryCopyIsCheckedAgainstTheManifest_data()
     const QByteArray asWritten;
 
     QTest::newRow("matches the manifest")
-        << asWritten << asWritten << "Application Support|" + name + "|valid|verified";
-    QTest::newRow("corrupted after the run")
-        << written.left(written.size() / 2) << asWritten
-        << "Application Support|" + name + "|bad file|mismatch";
+        << asWritten << asWritten << "~/.local/share|" + name + "|valid|verified";
+    QTest::newRow("corrupted after the run") << written.left(written.size() / 2) << asWritten
+                                             << "~/.local/share|" + name + "|bad file|mismatch";
     QTest::newRow("emptied after the run")
-        << QByteArray("") << asWritten << "Application Support|" + name + "|bad file|mismatch";
+        << QByteArray("") << asWritten << "~/.local/share|" + name + "|bad file|mismatch";
     QTest::newRow("same digest, other length")
         << asWritten << manifestWith(name, written, written.size() + 1)
-        << "Application Support|" + name + "|valid|mismatch";
+        << "~/.local/share|" + name + "|valid|mismatch";
     QTest::newRow("other digest, same length")
         << asWritten << manifestWith(name, QByteArray(written.size(), 'x'), written.size())
-        << "Application Support|" + name + "|valid|mismatch";
+        << "~/.local/share|" + name + "|valid|mismatch";
     QTest::newRow("no entry for the file")
         << asWritten
         << manifestWith(QStringLiteral("Other.backup.cuestack"), written, written.size())
-        << "Application Support|" + name + "|valid|-";
+        << "~/.local/share|" + name + "|valid|-";
     QTest::newRow("entry name differs in case")
         << asWritten
         << manifestWith(QStringLiteral("gala.backup.cuestack"), written, written.size())
-        << "Application Support|" + name + "|valid|-";
+        << "~/.local/share|" + name + "|valid|-";
     QTest::newRow("manifest not JSON")
-        << asWritten << QByteArray("{entries") << "Application Support|" + name + "|valid|-";
+        << asWritten << QByteArray("{entries") << "~/.local/share|" + name + "|valid|-";
     QTest::newRow("manifest timestamp not ISO-8601")
         << asWritten << manifestWith(name, written, written.size(), QStringLiteral("yesterday"))
-        << "Application Support|" + name + "|valid|-";
+        << "~/.local/share|" + name + "|valid|-";
     QTest::newRow("corrupted, manifest not JSON")
         << QByteArray("{\"cueStacks\": [") << QByteArray("[]")
-        << "Application Support|" + name + "|bad file|-";
+        << "~/.local/share|" + name + "|bad file|-";
 }
 
 void TestBackupListing::libraryCopyIsCheckedAgainstTheManifest()
@@ -184,9 +184,9 @@ void TestBackupListing::documentBackupsAreGatheredNewestFirst()
     QCOMPARE(rows(m_manager->snapshots(document)),
              (QStringList {
                  "Legacy \u2014 next to file|Show.backup.json|valid|-",
-                 "Application Support (older)|2026-03-01 11-55-00.cuestack|bad file|-",
-                 "Application Support|Show.backup.cuestack|valid|verified",
-                 "Application Support (older)|2026-03-01 11-40-00.cuestack|valid|-",
+                 "~/.local/share (older)|2026-03-01 11-55-00.cuestack|bad file|-",
+                 "~/.local/share|Show.backup.cuestack|valid|verified",
+                 "~/.local/share (older)|2026-03-01 11-40-00.cuestack|valid|-",
                  "Legacy \u2014 next to file|Show.backup.cuestack|valid|-",
                  "Legacy \u2014 nearby history|old.json|valid|-",
              }));
@@ -210,11 +210,11 @@ void TestBackupListing::equalDatesKeepGatheringOrder()
     const QList<BackupManager::Snapshot> listed = m_manager->snapshots(document);
     QCOMPARE(rows(listed),
              (QStringList {
-                 "Application Support|Show.backup.cuestack|valid|-",
-                 "Application Support (older)|a.json|valid|-",
+                 "~/.local/share|Show.backup.cuestack|valid|-",
+                 "~/.local/share (older)|a.json|valid|-",
                  "Legacy \u2014 next to file|Show.backup.json|valid|-",
                  "Legacy \u2014 nearby history|b.json|valid|-",
-                 "Application Support (older)|dangling.json|bad file|-",
+                 "~/.local/share (older)|dangling.json|bad file|-",
              }));
     QCOMPARE(listed.last().date, QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()));
     QCOMPARE(listed.last().byteCount, 0);
@@ -253,9 +253,9 @@ void TestBackupListing::wholeLibraryIsListed()
     const QList<BackupManager::Snapshot> listed = m_manager->allLibrarySnapshots();
     QCOMPARE(rows(listed),
              (QStringList {
-                 "App Support \u2014 Show|s.cuestack|valid|-",
-                 "Application Support|Gala.backup.cuestack|valid|verified",
-                 "Application Support|Keynote.backup.json|valid|verified",
+                 "~/.local/share \u2014 Show|s.cuestack|valid|-",
+                 "~/.local/share|Gala.backup.cuestack|valid|verified",
+                 "~/.local/share|Keynote.backup.json|valid|verified",
              }));
     QCOMPARE(listed.first().locationLabel(), QStringLiteral("App backup library (older)"));
     QCOMPARE(listed.first().locationDescription(),
@@ -366,11 +366,12 @@ void TestBackupListing::locationTexts_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("description");
 
-    QTest::newRow("library") << "Application Support"
+    // <data>: the data folder by its path.
+    QTest::newRow("library") << "~/.local/share"
                              << "App backup library"
-                             << "Latest copy in Brevant's backup library under ~/Library/"
-                                "Application Support/. Kept even if you move the document.";
-    QTest::newRow("older") << "Application Support (older)"
+                             << "Latest copy in Brevant's backup library under <data>/. Kept "
+                                "even if you move the document.";
+    QTest::newRow("older") << "~/.local/share (older)"
                            << "App backup library"
                            << "Timestamped snapshot taken before a save, in Brevant's backup "
                               "library.";
@@ -382,7 +383,7 @@ void TestBackupListing::locationTexts_data()
                                     << "Legacy \u2014 nearby history"
                                     << "Older backups from a .backups folder next to your "
                                        "document. Brevant no longer writes these.";
-    QTest::newRow("library sub-folder") << "App Support \u2014 Gala"
+    QTest::newRow("library sub-folder") << "~/.local/share \u2014 Gala"
                                         << "App backup library (older)"
                                         << "Older backup library folder for \u00ABGala\u00BB.";
     QTest::newRow("other") << "Somewhere"
@@ -396,6 +397,10 @@ void TestBackupListing::locationTexts()
     QFETCH(QString, label);
     QFETCH(QString, description);
 
+    // The test's data folder lies outside its home folder, so no "~" shortens it.
+    description.replace(
+        QStringLiteral("<data>"),
+        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
     BackupManager::Snapshot snapshot;
     snapshot.tierLabel = tier;
     QCOMPARE(snapshot.locationLabel(), label);
@@ -437,7 +442,7 @@ void TestBackupListing::listingInTheBackgroundReportsOnTheMainThread()
     QTRY_VERIFY(forDocument && forLibrary);
     QVERIFY(onMain);
     QCOMPARE(rows(*forDocument),
-             QStringList {"Application Support|Gala.backup.cuestack|valid|verified"});
+             QStringList {"~/.local/share|Gala.backup.cuestack|valid|verified"});
     QCOMPARE(rows(*forLibrary), rows(*forDocument));
 
     // A listing whose receiver went away delivers nothing.

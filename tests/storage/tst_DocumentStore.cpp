@@ -269,9 +269,15 @@ void TestDocumentStore::fileReplacedBeforeReadBack()
     QVERIFY(!saved);
     QCOMPARE(saved.error().kind, Kind::verificationFailed);
     const QString text = saved.error().description();
-    QVERIFY2(text.startsWith(QStringLiteral(
-                 "The file was written but could not be re-decoded afterwards. The previous "
-                 "version is preserved in Application Support → Brevant → Backups. (")),
+#ifdef Q_OS_MACOS
+    const QString folder = QStringLiteral("Application Support → Brevant → Backups");
+#else
+    // The folder that holds the snapshot, by its path (the test's data folder is outside home).
+    const QString folder = QDir::cleanPath(backups());
+#endif
+    QVERIFY2(text.startsWith(QStringLiteral("The file was written but could not be re-decoded "
+                                            "afterwards. The previous version is preserved in ")
+                             + folder + QStringLiteral(". (")),
              qPrintable(text));
     QVERIFY(text.endsWith(QLatin1Char(')')));
     // The version before the save is in the snapshot folder.

@@ -191,11 +191,12 @@ void TestPlaylistEditorView::emptyPlaylist()
         QStringLiteral("Add the times your show runs to, such as Doors, Walk-in and Show Start.")));
     QVERIFY(sheet.isSecondary(QStringLiteral("Add at least one time to save.")));
     QVERIFY(!sheet.button(QStringLiteral("Sort by Time"))->isVisible());
-    QVERIFY(sheet.showsText(QStringLiteral("Times use this Mac's clock. A time that has already "
-                                           "passed today counts down to tomorrow.")));
+    QVERIFY(
+        sheet.showsText(QStringLiteral("Times use this computer's clock. A time that has already "
+                                       "passed today counts down to tomorrow.")));
     QCOMPARE(sheet.summary(), QStringLiteral("Add at least one time to save."));
     QVERIFY(!sheet.button(QStringLiteral("Save"))->isEnabled());
-    QCOMPARE(sheet.button(QStringLiteral("Save"))->toolTip(), QStringLiteral("Save (⌘Return)"));
+    QCOMPARE(sheet.button(QStringLiteral("Save"))->toolTip(), QStringLiteral("Save (Ctrl+Return)"));
 
     sheet.saveWithKeys();
     QVERIFY(sheet.editor->isVisible());
@@ -243,8 +244,9 @@ void TestPlaylistEditorView::clockOrderWarningAndSort()
     QVERIFY(sort->isVisible());
     QCOMPARE(sort->toolTip(), QStringLiteral("Put the times in clock order"));
     QVERIFY(sheet.showsText(warning));
-    QVERIFY(!sheet.showsText(QStringLiteral("Times use this Mac's clock. A time that has already "
-                                            "passed today counts down to tomorrow.")));
+    QVERIFY(
+        !sheet.showsText(QStringLiteral("Times use this computer's clock. A time that has already "
+                                        "passed today counts down to tomorrow.")));
     PlaylistEntryRow *doorsRow = sheet.editor->rows().at(0);
 
     sheet.click(sort);

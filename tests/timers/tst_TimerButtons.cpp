@@ -92,13 +92,13 @@ void TestTimerButtons::shortcutLookups_data()
     QTest::newRow("empty key") << "countdownReset"
                                << "" << QStringList {"command"} << "Go";
     QTest::newRow("minus key") << "countdownReset"
-                               << "-" << QStringList {"command"} << "Go (\u2318\u2212)";
+                               << "-" << QStringList {"command"} << "Go (Ctrl+-)";
     QTest::newRow("fixed modifier order")
         << "countdownReset"
         << "r" << QStringList {"command", "shift", "control", "option"}
-        << "Go (\u2303\u2325\u21E7\u2318R)";
+        << "Go (Meta+Ctrl+Alt+Shift+R)";
     QTest::newRow("arrow key") << "countdownReset"
-                               << "\u2192" << QStringList {"option"} << "Go (\u2325\u2192)";
+                               << "\u2192" << QStringList {"option"} << "Go (Alt+Right)";
 }
 
 void TestTimerButtons::shortcutLookups()
@@ -133,7 +133,7 @@ void TestTimerButtons::toolButton()
     TimerBarRig rig(QDateTime::currentDateTime());
     QWidget surrounding;
     ToolButton plain(QStringLiteral("Settings"), QStringLiteral("gearshape"),
-                     QStringLiteral("Settings (\u2318,)"), rig.settings, std::nullopt, std::nullopt,
+                     QStringLiteral("Settings (Ctrl+,)"), rig.settings, std::nullopt, std::nullopt,
                      &surrounding);
     ToolButton tinted(QStringLiteral("Alert"), QStringLiteral("gearshape"), QStringLiteral("x"),
                       rig.settings, QColor(Qt::yellow), QColor(Qt::red), &surrounding);

@@ -111,6 +111,8 @@ private Q_SLOTS:
     void resetCountdownNotification_data();
     void resetCountdownNotification();
     void buttonsShowTheirShortcuts();
+    void narrowBarKeepsTitlesWhole_data();
+    void narrowBarKeepsTitlesWhole();
     void settingsAndPlaylistButtons();
 };
 
@@ -600,7 +602,9 @@ void TestTopSectionView::cards()
     auto *strip = bar.find<QWidget>(QStringLiteral("playlistStrip"));
     const QImage shot = bar.view->grab().toImage();
     const QPoint stripEdge = strip->mapTo(bar.view.get(), QPoint(2, strip->height() / 2));
-    QCOMPARE(shot.pixelColor(stripEdge), shot.pixelColor(stripEdge - QPoint(0, strip->height())));
+    // Compared with the gap just above the strip, between it and the buttons.
+    QCOMPARE(shot.pixelColor(stripEdge),
+             shot.pixelColor(stripEdge - QPoint(0, strip->height() / 2 + 3)));
 
     bar.rig.setPlaylist(TimerBarRig::playlist({}));
     bar.settle();
@@ -639,20 +643,20 @@ void TestTopSectionView::buttonsShowTheirShortcuts()
     Bar bar;
     TimerButton *start = bar.button(QStringLiteral("countdownStart"));
     TimerButton *minus = bar.button(QStringLiteral("countdownMinus1Min"));
-    QCOMPARE(start->shortcutText(), QStringLiteral("\u23181"));
-    QCOMPARE(start->toolTip(), QStringLiteral("Start (\u23181)"));
-    QCOMPARE(minus->shortcutText(), QStringLiteral("\u2318\u2212"));
-    QCOMPARE(minus->toolTip(), QStringLiteral("\u22121m (\u2318\u2212)"));
+    QCOMPARE(start->shortcutText(), QStringLiteral("Ctrl+1"));
+    QCOMPARE(start->toolTip(), QStringLiteral("Start (Ctrl+1)"));
+    QCOMPARE(minus->shortcutText(), QStringLiteral("Ctrl+-"));
+    QCOMPARE(minus->toolTip(), QStringLiteral("\u22121m (Ctrl+-)"));
     QCOMPARE(bar.button(QStringLiteral("countdownPlaylist"))->shortcutText(),
-             QStringLiteral("\u21E7\u2318P"));
+             QStringLiteral("Ctrl+Shift+P"));
     const int widthBefore = start->sizeHint().width();
 
     KeyboardShortcutsManager &shortcuts = bar.rig.settings.shortcutsManager();
     shortcuts.updateShortcut(
         QStringLiteral("countdownStart"), QStringLiteral("g"),
         {QStringLiteral("command"), QStringLiteral("option"), QStringLiteral("control")});
-    QCOMPARE(start->shortcutText(), QStringLiteral("\u2303\u2325\u2318G"));
-    QCOMPARE(start->toolTip(), QStringLiteral("Start (\u2303\u2325\u2318G)"));
+    QCOMPARE(start->shortcutText(), QStringLiteral("Meta+Ctrl+Alt+G"));
+    QCOMPARE(start->toolTip(), QStringLiteral("Start (Meta+Ctrl+Alt+G)"));
     QVERIFY(start->sizeHint().width() > widthBefore); // grows rather than cutting it off
 
     shortcuts.updateShortcut(QStringLiteral("countdownStart"), QString(), {});
@@ -661,12 +665,41 @@ void TestTopSectionView::buttonsShowTheirShortcuts()
     QVERIFY(start->sizeHint().width() < widthBefore);
 }
 
+void TestTopSectionView::narrowBarKeepsTitlesWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("keysShown");
+    // The bar in the narrowest main window has no room for "Ctrl+Shift+P" beside every title.
+    QTest::newRow("narrowest window") << 1200 << false;
+    QTest::newRow("wide screen") << 2600 << true;
+}
+
+void TestTopSectionView::narrowBarKeepsTitlesWhole()
+{
+    QFETCH(int, width);
+    QFETCH(bool, keysShown);
+    Bar bar(at(9, 0, 0), TimerBarRig::playlist({"10:00:00|Doors"}, 0));
+    // As in the main window, whose own minimum width holds however wide the bar would like to be.
+    bar.view->setMinimumSize(width, 1);
+    bar.view->resize(width, 260);
+    QTRY_COMPARE(bar.view->width(), width);
+    bar.settle();
+    const QList<TimerButton *> buttons = bar.view->findChildren<TimerButton *>();
+    QCOMPARE(buttons.size(), 9);
+    for (const TimerButton *button : buttons) {
+        QTRY_COMPARE(button->showsShortcutText(), keysShown);
+        QTRY_COMPARE(button->width(), button->sizeHint().width()); // never cut
+        // The key is still named where the button has no room for it.
+        QVERIFY(button->toolTip().contains(*button->shortcutText()));
+    }
+}
+
 void TestTopSectionView::settingsAndPlaylistButtons()
 {
     Bar bar;
     auto *settings = bar.find<ToolButton>(QStringLiteral("settingsButton"));
     QCOMPARE(settings->title(), QStringLiteral("Settings"));
-    QCOMPARE(settings->toolTip(), QStringLiteral("Settings (\u2318,)"));
+    QCOMPARE(settings->toolTip(), QStringLiteral("Settings (Ctrl+,)"));
     QCOMPARE(settings->systemImage(), QStringLiteral("gearshape"));
     QCOMPARE(settings->contentColor(), bar.rig.settings.settings().fontColor);
     QCOMPARE(settings->width(), 104);
