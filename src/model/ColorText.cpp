@@ -8,27 +8,6 @@
 
 namespace {
 
-bool isAlphanumeric(char32_t c)
-{
-    // Letters, marks and digits (every Unicode number category) are kept.
-    switch (QChar::category(c)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Number_DecimalDigit:
-    case QChar::Number_Letter:
-    case QChar::Number_Other:
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString trimmedToAlphanumerics(const QString &text)
 {
     const QList<uint> codePoints = text.toUcs4();

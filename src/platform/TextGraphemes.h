@@ -5,3 +5,7 @@
 // The number of user-perceived characters (grapheme clusters) in the text: a letter with its
 // combining accent, a flag or an emoji with its modifiers counts as one, unlike QString::size().
 qsizetype graphemeCount(const QString &text);
+
+// Whether the code point is a letter, a mark or a number of any Unicode category: the characters
+// that make up words and keywords.
+bool isAlphanumeric(char32_t c);

@@ -14,26 +14,6 @@ constexpr qsizetype minWordCharacters = 3;
 // bits of a double, and such a difference must not decide a row.
 constexpr double scoreTolerance = 1e-9;
 
-bool isWordCharacter(char32_t c)
-{
-    switch (QChar::category(c)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Number_DecimalDigit:
-    case QChar::Number_Letter:
-    case QChar::Number_Other:
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A run of ASCII digits that fits a signed 64-bit integer; longer runs are words.
 bool isWholeNumber(const QString &word)
 {
@@ -96,7 +76,7 @@ QSet<QString> wordSet(const QString &text)
                 c = QChar::surrogateToUcs4(lowered.at(i), lowered.at(i + 1));
                 width = 2;
             }
-            wordCharacter = isWordCharacter(c);
+            wordCharacter = isAlphanumeric(c);
         }
         if (wordCharacter) {
             if (start < 0)
