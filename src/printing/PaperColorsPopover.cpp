@@ -28,7 +28,7 @@ QIcon swatch(const QColor &color)
 } // namespace
 
 PaperColorsPopover::PaperColorsPopover(const QList<HighlightColorSetting> &rules, QWidget *parent)
-    : QFrame(parent, Qt::Popup), m_rules(rules)
+    : PrintPopover(parent), m_rules(rules)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::StyledPanel);
@@ -78,24 +78,4 @@ void PaperColorsPopover::setRules(const QList<HighlightColorSetting> &rules)
     m_rules = rules;
     for (int i = 0; i < m_wells.size() && i < rules.size(); ++i)
         m_wells.at(i)->setIcon(swatch(rules.at(i).color));
-}
-
-void PaperColorsPopover::popUp(QWidget *anchor)
-{
-    adjustSize();
-    const QPoint corner = anchor->mapToGlobal(QPoint(anchor->width(), anchor->height()));
-    QPoint at(corner.x() - width(), corner.y() + 2);
-    if (const QScreen *screen = anchor->screen()) {
-        const QRect area = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width())));
-        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - height())));
-    }
-    move(at);
-    show();
-}
-
-void PaperColorsPopover::hideEvent(QHideEvent *event)
-{
-    QFrame::hideEvent(event);
-    emit closed();
 }

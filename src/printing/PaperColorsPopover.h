@@ -1,15 +1,15 @@
 #pragma once
 
 #include "model/HighlightColorSetting.h"
+#include "printing/PrintPopover.h"
 
-#include <QFrame>
 #include <QList>
 
 class QToolButton;
 
 // The popover of the colours used on paper: one colour well per highlight rule and "Use Screen
 // Colors". The screen's rules are never changed here.
-class PaperColorsPopover : public QFrame
+class PaperColorsPopover : public PrintPopover
 {
     Q_OBJECT
 public:
@@ -17,16 +17,11 @@ public:
 
     void setRules(const QList<HighlightColorSetting> &rules);
     QToolButton *colorWell(int index) const { return m_wells.value(index); }
-    void popUp(QWidget *anchor);
 
 Q_SIGNALS:
     // The sheet runs the colour panel: the popover may close while the panel is up.
     void colorWellClicked(int index);
     void useScreenColorsRequested();
-    void closed();
-
-protected:
-    void hideEvent(QHideEvent *event) override;
 
 private:
     QList<HighlightColorSetting> m_rules;

@@ -22,7 +22,7 @@ QLabel *captionLabel(const QString &text, QWidget *parent)
 } // namespace
 
 PrintColumnChooser::PrintColumnChooser(const CueStack &stack, QWidget *parent)
-    : QFrame(parent, Qt::Popup)
+    : PrintPopover(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::StyledPanel);
@@ -74,24 +74,4 @@ void PrintColumnChooser::setState(const QSet<QUuid> &hiddenColumns, bool timerHi
     }
     const QSignalBlocker blocker(m_timer);
     m_timer->setChecked(!timerHidden);
-}
-
-void PrintColumnChooser::popUp(QWidget *anchor)
-{
-    adjustSize();
-    const QPoint corner = anchor->mapToGlobal(QPoint(anchor->width(), anchor->height()));
-    QPoint at(corner.x() - width(), corner.y() + 2);
-    if (const QScreen *screen = anchor->screen()) {
-        const QRect area = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width())));
-        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - height())));
-    }
-    move(at);
-    show();
-}
-
-void PrintColumnChooser::hideEvent(QHideEvent *event)
-{
-    QFrame::hideEvent(event);
-    emit closed();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "printing/PrintPopover.h"
 #include "model/CueStack.h"
 
-#include <QFrame>
 #include <QHash>
 #include <QSet>
 #include <QUuid>
@@ -11,7 +11,7 @@ class QCheckBox;
 
 // The popover of one stack's columns in the print sheet: a checkbox per column, the timer,
 // and "Show All". It reports each switch; the sheet keeps the state.
-class PrintColumnChooser : public QFrame
+class PrintColumnChooser : public PrintPopover
 {
     Q_OBJECT
 public:
@@ -21,16 +21,11 @@ public:
     QCheckBox *columnBox(const QUuid &column) const { return m_boxes.value(column); }
     QCheckBox *timerBox() const { return m_timer; }
     // Shows the popover with its trailing edge at the anchor's.
-    void popUp(QWidget *anchor);
 
 Q_SIGNALS:
     void columnSwitched(const QUuid &column, bool on);
     void timerSwitched(bool on);
     void showAllRequested();
-    void closed();
-
-protected:
-    void hideEvent(QHideEvent *event) override;
 
 private:
     QHash<QUuid, QCheckBox *> m_boxes;
