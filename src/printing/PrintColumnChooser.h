@@ -1,7 +1,7 @@
 #pragma once
 
-#include "printing/PrintPopover.h"
 #include "model/CueStack.h"
+#include "printing/PrintPopover.h"
 
 #include <QHash>
 #include <QSet>
