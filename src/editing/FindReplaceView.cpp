@@ -2,6 +2,7 @@
 
 #include "editing/FindReplace.h"
 #include "editing/PanelHeader.h"
+#include "editing/SheetButtonBar.h"
 #include "platform/UserDefaults.h"
 
 #include <QCheckBox>
@@ -165,19 +166,8 @@ FindReplaceView::FindReplaceView(const QList<CueStack> &stacks, int selectedStac
     layout->addWidget(scroll, 1);
 
     // The bottom bar.
-    auto *bar = new QWidget(this);
-    bar->setAutoFillBackground(true);
-    bar->setBackgroundRole(QPalette::Window);
-    auto *barLayout = new QVBoxLayout(bar);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    barLayout->setSpacing(0);
-    auto *divider = new QFrame(bar);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    barLayout->addWidget(divider);
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(20, 12, 20, 12);
-    buttons->setSpacing(10);
+    auto *bar = new SheetButtonBar(this);
+    QHBoxLayout *buttons = bar->row();
     m_cancelButton = new QPushButton(QStringLiteral("Cancel"), bar);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_findButton = new QPushButton(QStringLiteral("Find"), bar);
@@ -197,7 +187,6 @@ FindReplaceView::FindReplaceView(const QList<CueStack> &stacks, int selectedStac
     buttons->addStretch(1);
     buttons->addWidget(m_findButton);
     buttons->addWidget(m_applyButton);
-    barLayout->addLayout(buttons);
     layout->addWidget(bar);
 
     connect(m_findField, &QLineEdit::textChanged, this, &FindReplaceView::refreshButtons);

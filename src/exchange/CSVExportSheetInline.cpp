@@ -1,6 +1,7 @@
 #include "exchange/CSVExportSheetInline.h"
 
 #include "editing/PanelHeader.h"
+#include "editing/SheetButtonBar.h"
 #include "exchange/CSVSheetStyle.h"
 
 #include <QCheckBox>
@@ -137,19 +138,8 @@ CSVExportSheetInline::CSVExportSheetInline(const QSet<int> &selectedIndices,
     layout->addWidget(scroll, 1);
 
     // The bottom bar.
-    auto *bar = new QWidget(this);
-    bar->setAutoFillBackground(true);
-    bar->setBackgroundRole(QPalette::Window);
-    auto *barLayout = new QVBoxLayout(bar);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    barLayout->setSpacing(0);
-    auto *divider = new QFrame(bar);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    barLayout->addWidget(divider);
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(20, 12, 20, 12);
-    buttons->setSpacing(10);
+    auto *bar = new SheetButtonBar(this);
+    QHBoxLayout *buttons = bar->row();
     m_summary = plainLabel(QString(), bar, TextStyle::callout);
     m_summary->setObjectName(QStringLiteral("summaryLabel"));
     setLabelColor(m_summary, secondary(bar));
@@ -168,7 +158,6 @@ CSVExportSheetInline::CSVExportSheetInline(const QSet<int> &selectedIndices,
         button->setMinimumHeight(32);
         buttons->addWidget(button);
     }
-    barLayout->addLayout(buttons);
     layout->addWidget(bar);
 
     connect(m_selectAllButton, &QPushButton::clicked, this, &CSVExportSheetInline::selectAll);
