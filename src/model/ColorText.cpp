@@ -1,6 +1,7 @@
 #include "model/ColorText.h"
 
-#include <QTextBoundaryFinder>
+#include "platform/TextGraphemes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -39,15 +40,6 @@ QString trimmedToAlphanumerics(const QString &text)
         --last;
     const QList<uint> kept = codePoints.mid(first, last - first);
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(kept.constData()), kept.size());
-}
-
-qsizetype characterCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
 }
 
 int hexDigitValue(QChar c)
@@ -98,7 +90,7 @@ QColor colorFromHex(const QString &text)
     const QString trimmed = trimmedToAlphanumerics(text);
     const quint64 value = scanHex(trimmed);
     quint64 r, g, b, a;
-    switch (characterCount(trimmed)) {
+    switch (graphemeCount(trimmed)) {
     case 3:
         r = ((value >> 8) & 0xF) * 17;
         g = ((value >> 4) & 0xF) * 17;

@@ -1,12 +1,12 @@
 #include "model/KeyboardShortcutsManager.h"
 
+#include "platform/TextGraphemes.h"
 #include "platform/UserDefaults.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
-#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -15,15 +15,6 @@ KeyboardShortcut row(const char *id, const char *key, QList<QString> modifiers, 
 {
     return {QString::fromUtf8(id), QString::fromUtf8(key), std::move(modifiers),
             QString::fromUtf8(command), QString::fromUtf8(category)};
-}
-
-// One user-perceived character: a letter with its combining accent counts as one.
-bool isSingleCharacter(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    return finder.toNextBoundary() == text.size();
 }
 
 bool isFixedCategory(const QString &category)
@@ -198,7 +189,7 @@ std::optional<QString> KeyboardShortcutsManager::shortcutDisplayString(const QSt
                 text += QChar(symbol);
         }
         QString key = shortcut.key;
-        if (isSingleCharacter(key))
+        if (graphemeCount(key) == 1)
             key = key.toUpper();
         if (key == QLatin1String("-"))
             key = QString(QChar(u'\u2212'));

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "exchange/ZipPackage.h"
+#include "platform/Result.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+// Spreadsheet workbooks (.xlsx) as plain grids of text: one sheet per visible worksheet that
+// holds any text, in workbook order. The reader never opens the package: it is given a member
+// reader, so one open package serves the sheets, the picture list and the picture copies.
+namespace XLSXReader {
+
+struct Sheet
+{
+    QString name;
+    // Row k is the worksheet's row k+1; entry c of a row is column c (column A is 0). Each row
+    // runs to its own last cell with text; a row without text is empty; the list ends with the
+    // last row with text.
+    QList<QStringList> rows;
+
+    bool operator==(const Sheet &) const = default;
+};
+
+struct ReadError
+{
+    enum class Kind {
+        notAWorkbook, // no workbook member, or no ZIP package at all
+        cannotOpen, // the file itself could not be opened
+        sheetTooLarge, // a cell far past any real sheet
+    };
+    Kind kind;
+    QString workbookName;
+    QString sheetName; // sheetTooLarge
+    QString detail; // cannotOpen: why; sheetTooLarge: where ("row 1048577")
+
+    QString description() const;
+};
+
+// Opens a workbook file for reading; a file that is no ZIP package is notAWorkbook.
+Result<std::shared_ptr<ZipPackage>, ReadError> openPackage(const QString &path);
+
+// One member of the package; nothing when it is absent, empty or cannot be read.
+std::optional<QByteArray> readEntry(const ZipPackage &package, const QString &memberPath);
+
+// Every visible sheet with text. workbookName names the workbook in errors.
+Result<QList<Sheet>, ReadError> readWorkbook(const QString &workbookName,
+                                             const MemberReader &readMember);
+
+// The grid of one worksheet member; the error says where it went past the bounds.
+Result<QList<QStringList>, QString> sheetGrid(const QByteArray &member,
+                                              const QStringList &sharedStrings,
+                                              const QStringList &dateStyles, bool date1904 = false);
+
+// The 0-based column of a cell reference ("B2" → 1, "AA7" → 26): its leading run of A–Z in
+// base 26. Nothing when it does not begin with such a letter. Saturates far past any real
+// column rather than overflowing.
+std::optional<qint64> columnIndex(QStringView reference);
+
+} // namespace XLSXReader

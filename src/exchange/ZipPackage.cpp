@@ -1,0 +1,171 @@
+#include "exchange/ZipPackage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <mutex>
+#include <zip.h>
+
+QString ZipError::description() const
+{
+    const QString name = QFileInfo(path).fileName();
+    switch (kind) {
+    case Kind::cannotOpen:
+        return detail.isEmpty() ? QStringLiteral("“%1” can't be opened.").arg(name)
+                                : QStringLiteral("“%1” can't be opened: %2").arg(name, detail);
+    case Kind::notAZip:
+        return QStringLiteral("“%1” isn't a ZIP package.").arg(name);
+    }
+    return QString();
+}
+
+struct ZipPackage::Archive
+{
+    zip_t *zip = nullptr;
+    // Exact member name -> index; a name stored twice keeps its first entry.
+    QHash<QString, zip_uint64_t> index;
+    QStringList names;
+    mutable std::mutex lock;
+
+    ~Archive()
+    {
+        if (zip)
+            zip_discard(zip);
+    }
+};
+
+namespace {
+
+QString zipErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+} // namespace
+
+Result<std::shared_ptr<ZipPackage>, ZipError> ZipPackage::open(const QString &path)
+{
+    using R = Result<std::shared_ptr<ZipPackage>, ZipError>;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return R::failure({ZipError::Kind::cannotOpen, path, QStringLiteral("no such file")});
+    if (!info.isFile())
+        return R::failure({ZipError::Kind::cannotOpen, path, QStringLiteral("not a file")});
+
+    int code = 0;
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    if (!zip) {
+        switch (code) {
+        case ZIP_ER_NOZIP:
+        case ZIP_ER_INCONS:
+        case ZIP_ER_MULTIDISK:
+        case ZIP_ER_COMPNOTSUPP:
+            return R::failure({ZipError::Kind::notAZip, path, zipErrorText(code)});
+        default:
+            return R::failure({ZipError::Kind::cannotOpen, path, zipErrorText(code)});
+        }
+    }
+
+    auto archive = std::make_unique<Archive>();
+    archive->zip = zip;
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char *raw = zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!raw)
+            continue;
+        const QString name = QString::fromUtf8(raw);
+        if (archive->index.contains(name))
+            continue;
+        archive->index.insert(name, zip_uint64_t(i));
+        archive->names.append(name);
+    }
+    return std::shared_ptr<ZipPackage>(new ZipPackage(path, std::move(archive)));
+}
+
+ZipPackage::ZipPackage(QString path, std::unique_ptr<Archive> archive)
+    : m_path(std::move(path)), m_archive(std::move(archive))
+{ }
+
+ZipPackage::~ZipPackage() = default;
+
+bool ZipPackage::contains(const QString &memberPath) const
+{
+    return m_archive->index.contains(memberPath);
+}
+
+QStringList ZipPackage::memberNames() const
+{
+    return m_archive->names;
+}
+
+std::optional<QByteArray> ZipPackage::read(const QString &memberPath) const
+{
+    const auto found = m_archive->index.constFind(memberPath);
+    if (found == m_archive->index.cend())
+        return std::nullopt;
+    const zip_uint64_t index = found.value();
+
+    std::lock_guard guard(m_archive->lock);
+    zip_t *zip = m_archive->zip;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(zip, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        return std::nullopt;
+    const quint64 size = stat.size;
+    if (size > quint64(maxMemberBytes))
+        return std::nullopt;
+    if (size > quint64(ratioCheckFloorBytes) && (stat.valid & ZIP_STAT_COMP_SIZE)) {
+        const quint64 compressed = std::max<quint64>(stat.comp_size, 1);
+        if (size / compressed > quint64(maxCompressionRatio))
+            return std::nullopt;
+    }
+
+    zip_file_t *file = zip_fopen_index(zip, index, 0);
+    if (!file)
+        return std::nullopt;
+    QByteArray bytes;
+    bytes.resize(qsizetype(size));
+    quint64 done = 0;
+    bool failed = false;
+    while (done < size) {
+        const zip_int64_t got = zip_fread(file, bytes.data() + done, size - done);
+        if (got < 0) {
+            failed = true;
+            break;
+        }
+        if (got == 0)
+            break;
+        done += quint64(got);
+    }
+    // The stored size may lie: data past it, or short of it, is a damaged member.
+    if (!failed && done == size) {
+        char extra;
+        if (zip_fread(file, &extra, 1) != 0)
+            failed = true;
+    }
+    zip_fclose(file);
+    if (failed || done != size)
+        return std::nullopt;
+    return bytes;
+}
+
+MemberReader ZipPackage::reader() const
+{
+    std::shared_ptr<const ZipPackage> self = shared_from_this();
+    return [self](const QString &memberPath) {
+        return self->read(memberPath);
+    };
+}
+
+MemberReader memberMapReader(QHash<QString, QByteArray> members)
+{
+    return [members = std::move(members)](const QString &memberPath) -> std::optional<QByteArray> {
+        const auto found = members.constFind(memberPath);
+        if (found == members.cend())
+            return std::nullopt;
+        return found.value();
+    };
+}

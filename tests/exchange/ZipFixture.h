@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QtEndian>
+#include <zip.h>
+
+// Builds ZIP packages with libzip for the tests: the well-formed workbooks the tests assemble
+// from their parts as well as hostile ones.
+namespace ZipFixture {
+
+struct Member
+{
+    QString name;
+    QByteArray bytes;
+    bool stored = false; // kept uncompressed instead of deflated
+};
+
+// Writes the members in order to path; false when libzip refuses.
+inline bool write(const QString &path, const QList<Member> &members)
+{
+    QFile::remove(path);
+    int code = 0;
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!zip)
+        return false;
+    for (const Member &member : members) {
+        // libzip reads the buffers only in zip_close, so they must outlive the loop.
+        zip_source_t *source = zip_source_buffer(zip, member.bytes.constData(),
+                                                 zip_uint64_t(member.bytes.size()), 0);
+        if (!source) {
+            zip_discard(zip);
+            return false;
+        }
+        const zip_int64_t index = zip_file_add(zip, member.name.toUtf8().constData(), source,
+                                               ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
+            zip_source_free(source);
+            zip_discard(zip);
+            return false;
+        }
+        zip_set_file_compression(zip, zip_uint64_t(index),
+                                 member.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+    }
+    return zip_close(zip) == 0;
+}
+
+// Rewrites the uncompressed size of every member in the file's local and central headers,
+// making a package whose headers lie about what its members expand to.
+inline bool patchUncompressedSizes(const QString &path, quint32 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    const QByteArray local("PK\x03\x04", 4);
+    const QByteArray central("PK\x01\x02", 4);
+    bool patched = false;
+    for (qsizetype at = bytes.indexOf(local); at >= 0; at = bytes.indexOf(local, at + 4)) {
+        qToLittleEndian<quint32>(size, bytes.data() + at + 22);
+        patched = true;
+    }
+    for (qsizetype at = bytes.indexOf(central); at >= 0; at = bytes.indexOf(central, at + 4))
+        qToLittleEndian<quint32>(size, bytes.data() + at + 24);
+    file.seek(0);
+    return patched && file.write(bytes) == bytes.size();
+}
+
+} // namespace ZipFixture

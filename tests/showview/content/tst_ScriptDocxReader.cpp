@@ -1,0 +1,442 @@
+#include "ZipFixture.h"
+#include "platform/AppPaths.h"
+#include "showview/content/ScriptDocxReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Kind = ScriptReadError::Kind;
+
+class TestScriptDocxReader : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void talkAndScreenTable();
+    void voHeaderInALaterTable();
+    void oneCellNamingTalkAndScreen();
+    void tableWithoutTalkHeader();
+    void twoColumnsWithoutPictures();
+    void paragraphsWithoutTable();
+    void libreOfficeTable();
+    void titleOnlyHasNoScript();
+    void demoFromTheFileName();
+    void mostMentionedDemo_data();
+    void mostMentionedDemo();
+    void talkHeaders_data();
+    void talkHeaders();
+    void runText_data();
+    void runText();
+    void brokenFiles_data();
+    void brokenFiles();
+    void pictureTargetsStayInThePackage();
+
+private:
+    QString m_cache;
+    QTemporaryDir m_work;
+    const QUuid m_stack = QUuid::fromString(QStringLiteral("11111111-2222-4333-8444-555555555555"));
+    const QUuid m_script
+        = QUuid::fromString(QStringLiteral("aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee"));
+};
+
+namespace {
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(BREVANT_TEST_DATA "/showview/") + name;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ScriptRow row(qint64 id, QStringList talk, QString screen = {},
+              std::optional<QString> picture = std::nullopt,
+              std::optional<QString> written = std::nullopt)
+{
+    ScriptRow made;
+    made.id = id;
+    made.talk = std::move(talk);
+    made.screen = std::move(screen);
+    made.picture = std::move(picture);
+    made.written = std::move(written);
+    return made;
+}
+
+using Rows = QList<ScriptRow>;
+
+const QByteArray kDocumentStart
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><w:body>";
+const QByteArray kDocumentEnd = "</w:body></w:document>";
+
+QByteArray paragraph(const QByteArray &runs)
+{
+    return "<w:p>" + runs + "</w:p>";
+}
+
+QByteArray run(const QByteArray &text, const QByteArray &properties = {})
+{
+    return "<w:r>" + (properties.isEmpty() ? QByteArray() : "<w:rPr>" + properties + "</w:rPr>")
+        + "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+}
+
+QByteArray cell(const QByteArray &content)
+{
+    return "<w:tc>" + content + "</w:tc>";
+}
+
+QByteArray tableRow(const QList<QByteArray> &cells)
+{
+    QByteArray xml = "<w:tr>";
+    for (const QByteArray &c : cells)
+        xml += cell(paragraph(run(c)));
+    return xml + "</w:tr>";
+}
+
+QByteArray document(const QByteArray &body)
+{
+    return kDocumentStart + body + kDocumentEnd;
+}
+
+QByteArray pictureRun(const QByteArray &id)
+{
+    return "<w:r><w:drawing><a:blip r:embed=\"" + id + "\"/></w:drawing></w:r>";
+}
+
+QByteArray relationships(const QList<QPair<QByteArray, QByteArray>> &targets)
+{
+    QByteArray xml = "<?xml version=\"1.0\"?><Relationships "
+                     "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    for (const auto &[id, target] : targets)
+        xml += "<Relationship Id=\"" + id + "\" Type=\"image\" Target=\"" + target + "\"/>";
+    return xml + "</Relationships>";
+}
+
+} // namespace
+
+void TestScriptDocxReader::init()
+{
+    m_cache = AppPaths::showViewDirectory();
+    QDir(m_cache).removeRecursively();
+}
+
+void TestScriptDocxReader::talkAndScreenTable()
+{
+    // A stale picture of an earlier read of the same script goes first.
+    const QString folder = DemoScript::pictureFolder(m_stack, m_script, m_cache);
+    QDir().mkpath(folder);
+    QFile(folder + QStringLiteral("/row-9.png")).open(QIODevice::WriteOnly);
+
+    const auto script
+        = readScriptDocx(fixture(QStringLiteral("talk-screen.docx")), m_script, m_stack,
+                         {QStringLiteral("Checkout"), QStringLiteral("Search")}, m_cache);
+    QVERIFY(script);
+    QCOMPARE(script->id, m_script);
+    QCOMPARE(script->title, QStringLiteral("Search Demo Script"));
+    QCOMPARE(script->demo, QStringLiteral("Search"));
+    QVERIFY(!script->goPoints && !script->startItem && !script->driveFileID);
+    QVERIFY(qAbs(script->fetched.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+    const Rows expected {
+        row(1,
+            {QStringLiteral("Welcome to Search."),
+             QStringLiteral("Let\u2019s look for \u201Cshoes\u201D.")},
+            QStringLiteral("Home page search box"), QStringLiteral("row-1.png")),
+        row(2,
+            {QStringLiteral("Filters & sorting <fast> \"quoted\" 'single'"),
+             QStringLiteral("kept not struck")},
+            QStringLiteral("Results")),
+        // Row 3 is struck through entirely and dropped; the ids keep their table positions.
+        row(4, {QStringLiteral("Type &lt; to compare.")}, QStringLiteral("Checkout"),
+            QStringLiteral("row-4.gif")),
+        row(5, {QStringLiteral("Thanks.")}),
+    };
+    QCOMPARE(script->rows, expected);
+    QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
+             (QStringList {"row-1.png", "row-4.gif"}));
+    QVERIFY(readAll(folder + QStringLiteral("/row-1.png")).startsWith("\x89PNG"));
+    QVERIFY(readAll(folder + QStringLiteral("/row-4.gif")).startsWith("GIF89a"));
+}
+
+void TestScriptDocxReader::voHeaderInALaterTable()
+{
+    const auto script = readScriptDocx(fixture(QStringLiteral("vo-second-table.docx")), m_script,
+                                       m_stack, {QStringLiteral("checkout")}, m_cache);
+    QVERIFY(script);
+    QCOMPARE(script->title, QStringLiteral("Checkout walkthrough"));
+    QCOMPARE(script->demo, QStringLiteral("checkout")); // as the panel spells it
+    QCOMPARE(script->rows,
+             (Rows {row(1, {QStringLiteral("Here is the cart.")}, QStringLiteral("Cart")),
+                    row(2, {QStringLiteral("And we pay.")}, QStringLiteral("Pay"))}));
+}
+
+void TestScriptDocxReader::oneCellNamingTalkAndScreen()
+{
+    const auto script = readScriptDocx(fixture(QStringLiteral("one-cell-header.docx")), m_script,
+                                       m_stack, {}, m_cache);
+    QVERIFY(script);
+    QCOMPARE(script->rows, Rows {row(1, {QStringLiteral("Say this.")})});
+}
+
+void TestScriptDocxReader::tableWithoutTalkHeader()
+{
+    const auto script = readScriptDocx(fixture(QStringLiteral("no-talk-header.docx")), m_script,
+                                       m_stack, {QStringLiteral("Tour")}, m_cache);
+    QVERIFY(script);
+    QCOMPARE(script->demo, QStringLiteral("Tour"));
+    const Rows expected {
+        row(1,
+            {QStringLiteral("Look how fast the dashboard loads."),
+             QStringLiteral("Dashboard again.")},
+            QStringLiteral("Dashboard view 1"), QStringLiteral("row-1.png"),
+            QStringLiteral("Speed matters")),
+        // A key message is not written beside the talk.
+        row(2, {QStringLiteral("Your data stays yours.")}, QStringLiteral("Dashboard view 2"),
+            QStringLiteral("row-2.png")),
+        // No personal lines: the message is what is said.
+        row(3, {QStringLiteral("Only a message")}),
+        row(4, {QStringLiteral("Dashboard, the end.")}, QStringLiteral("Dashboard view 4"),
+            QStringLiteral("row-4.png"), QString()),
+    };
+    QCOMPARE(script->rows, expected);
+}
+
+void TestScriptDocxReader::twoColumnsWithoutPictures()
+{
+    const auto script = readScriptDocx(fixture(QStringLiteral("two-columns.docx")), m_script,
+                                       m_stack, {}, m_cache);
+    QVERIFY(script);
+    QCOMPARE(script->demo, QString());
+    QCOMPARE(script->rows,
+             (Rows {row(1, {QStringLiteral("Good morning.")}, {}, {}, QStringLiteral("Opening")),
+                    row(2, {QStringLiteral("Goodbye.")}, {}, {}, QStringLiteral("Close"))}));
+    QVERIFY(!QFileInfo::exists(DemoScript::pictureFolder(m_stack, m_script, m_cache)));
+}
+
+void TestScriptDocxReader::paragraphsWithoutTable()
+{
+    const auto script = readScriptDocx(fixture(QStringLiteral("lo-paragraphs.docx")), m_script,
+                                       m_stack, {}, m_cache);
+    QVERIFY(script);
+    QCOMPARE(script->title, QStringLiteral("Keynote Opening"));
+    QCOMPARE(script->rows,
+             (Rows {row(1, {QStringLiteral("Good evening.")}),
+                    row(2, {QStringLiteral("Tonight we launch.")}),
+                    row(3, {QStringLiteral("Please welcome Dana.")})}));
+}
+
+void TestScriptDocxReader::libreOfficeTable()
+{
+    const auto script
+        = readScriptDocx(fixture(QStringLiteral("lo-table.docx")), m_script, m_stack, {}, m_cache);
+    QVERIFY(script);
+    QCOMPARE(script->title, QStringLiteral("Launch Demo"));
+    QCOMPARE(script->rows,
+             (Rows {row(1, {QStringLiteral("Start  here.")}, QStringLiteral("Home & away")),
+                    row(2, {QStringLiteral("Finish.")})}));
+}
+
+void TestScriptDocxReader::titleOnlyHasNoScript()
+{
+    const auto script = readScriptDocx(fixture(QStringLiteral("title-only.docx")), m_script,
+                                       m_stack, {}, m_cache);
+    QVERIFY(!script);
+    QCOMPARE(script.error().kind, Kind::noRows);
+    QCOMPARE(script.error().description(),
+             QStringLiteral("\u201Ctitle-only.docx\u201D has no script Brevant can read."));
+}
+
+void TestScriptDocxReader::demoFromTheFileName()
+{
+    const QString copy = m_work.filePath(QStringLiteral("Warp Drive v2.final.docx"));
+    QVERIFY(QFile::copy(fixture(QStringLiteral("two-columns.docx")), copy));
+    const auto script = readScriptDocx(copy, m_script, m_stack,
+                                       {QString(), QStringLiteral("Warp drive v2.final")}, m_cache);
+    QVERIFY(script);
+    QCOMPARE(script->demo, QStringLiteral("Warp drive v2.final"));
+    // The title is the document's own; only a document without one takes the file name.
+    QCOMPARE(script->title, QStringLiteral("Two columns"));
+}
+
+void TestScriptDocxReader::mostMentionedDemo_data()
+{
+    QTest::addColumn<QStringList>("demos");
+    QTest::addColumn<QString>("expected");
+    // Screen texts say "Dashboard view" three times; "speed" once.
+    QTest::newRow("three mentions name it") << QStringList {"Speed", "View"} << "View";
+    QTest::newRow("earlier name keeps the lead") << QStringList {"VIEW", "view"} << "VIEW";
+    QTest::newRow("fewer than three") << QStringList {"Speed", "Yours"} << "";
+    QTest::newRow("two letters are too short") << QStringList {"vi"} << "";
+}
+
+void TestScriptDocxReader::mostMentionedDemo()
+{
+    QFETCH(QStringList, demos);
+    QFETCH(QString, expected);
+    const auto script = readScriptDocx(fixture(QStringLiteral("no-talk-header.docx")), m_script,
+                                       m_stack, demos, m_cache);
+    QVERIFY(script);
+    QCOMPARE(script->demo, expected);
+}
+
+void TestScriptDocxReader::talkHeaders_data()
+{
+    QTest::addColumn<QByteArray>("talkHeader");
+    QTest::addColumn<bool>("isTalk");
+    QTest::newRow("Talk Track") << QByteArray("Talk Track") << true;
+    QTest::newRow("Script") << QByteArray("SCRIPT") << true;
+    QTest::newRow("VO") << QByteArray("VO") << true;
+    QTest::newRow("V/O with more") << QByteArray("Cue V/O") << true;
+    QTest::newRow("Voice over") << QByteArray("Voice over") << false;
+    QTest::newRow("VOX") << QByteArray("VOX") << false;
+}
+
+void TestScriptDocxReader::talkHeaders()
+{
+    QFETCH(QByteArray, talkHeader);
+    QFETCH(bool, isTalk);
+    // Two rows only, so without a talk header no table layout applies and the paragraphs
+    // become rows.
+    const QByteArray xml
+        = document(paragraph(run("Title")) + "<w:tbl>" + tableRow({"Screen", talkHeader})
+                   + tableRow({"Page", "Hello"}) + "</w:tbl>");
+    const DocxScriptContent content = readDocxTables(
+        memberMapReader({{QStringLiteral("word/document.xml"), xml}}), std::nullopt);
+    if (isTalk)
+        QCOMPARE(content.rows, Rows {row(1, {QStringLiteral("Hello")}, QStringLiteral("Page"))});
+    else
+        QCOMPARE(content.rows.size(), 4); // Screen, the header, Page, Hello as paragraph rows
+}
+
+void TestScriptDocxReader::runText_data()
+{
+    QTest::addColumn<QByteArray>("runs");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("strike") << run("a") + run("b", "<w:strike/>") + run("c") << "ac";
+    QTest::newRow("double strike") << run("a") + run("b", "<w:dstrike/>") << "a";
+    QTest::newRow("strike on") << run("a") + run("b", "<w:strike w:val=\"on\"/>") << "a";
+    QTest::newRow("strike true") << run("a") + run("b", "<w:strike w:val=\"true\"/>") << "a";
+    QTest::newRow("strike 1") << run("a") + run("b", "<w:strike w:val=\"1\"/>") << "a";
+    QTest::newRow("strike 0 keeps") << run("a") + run("b", "<w:strike w:val=\"0\"/>") << "ab";
+    QTest::newRow("strike false keeps")
+        << run("a") + run("b", "<w:dstrike w:val=\"false\"/>") << "ab";
+    QTest::newRow("paragraph mark strike keeps")
+        << QByteArray("<w:pPr><w:rPr><w:strike/></w:rPr></w:pPr>") + run("a") << "a";
+    QTest::newRow("ampersand decoded last") << run("&amp;lt; &amp;amp;") << "&lt; &amp;";
+    QTest::newRow("all entities") << run("&lt;&gt;&quot;&apos;&amp;") << "<>\"'&";
+    QTest::newRow("character references") << run("caf&#233; &#x2014;") << "caf\u00E9 \u2014";
+    QTest::newRow("trimmed spaces and tabs") << run(" \t x \t ") << "x";
+    QTest::newRow("tab and break are spaces")
+        << QByteArray("<w:r><w:t>one</w:t><w:tab/><w:t>two</w:t><w:br/><w:t>three</w:t></w:r>")
+        << "one two three";
+    QTest::newRow("field code left out")
+        << QByteArray("<w:r><w:instrText>PAGE</w:instrText></w:r>") + run("7") << "7";
+    QTest::newRow("deleted text left out")
+        << QByteArray("<w:del><w:r><w:delText>gone</w:delText></w:r></w:del>") + run("kept")
+        << "kept";
+}
+
+void TestScriptDocxReader::runText()
+{
+    QFETCH(QByteArray, runs);
+    QFETCH(QString, expected);
+    const std::optional<DocxMainPart> part
+        = DocxMainPart::parse(document(paragraph(run("Title")) + paragraph(runs)));
+    QVERIFY(part);
+    QCOMPARE(part->paragraphs, (QStringList {"Title", expected}));
+}
+
+void TestScriptDocxReader::brokenFiles_data()
+{
+    QTest::addColumn<QList<ZipFixture::Member>>("members"); // empty: a file that is no ZIP
+    QTest::addColumn<QByteArray>("plainBytes");
+    QTest::addColumn<Kind>("kind");
+
+    const QByteArray xml = document(paragraph(run("Title")) + paragraph(run("Line")));
+    using M = QList<ZipFixture::Member>;
+    QTest::newRow("not a zip") << M {} << QByteArray("PK? no, just words") << Kind::notAPackage;
+    QTest::newRow("empty file") << M {} << QByteArray() << Kind::notAPackage;
+    QTest::newRow("no document member") << M {{QStringLiteral("[Content_Types].xml"), "<Types/>"}}
+                                        << QByteArray() << Kind::noMainPart;
+    QTest::newRow("document one folder up")
+        << M {{QStringLiteral("../word/document.xml"), xml}} << QByteArray() << Kind::noMainPart;
+    QTest::newRow("truncated XML")
+        << M {{QStringLiteral("word/document.xml"), xml.left(xml.size() / 2)}} << QByteArray()
+        << Kind::noMainPart;
+    QTest::newRow("not UTF-8") << M {{QStringLiteral("word/document.xml"),
+                                      document(paragraph(run("caf\xE9")))}}
+                               << QByteArray() << Kind::noMainPart;
+    QTest::newRow("entity declarations")
+        << M {{QStringLiteral("word/document.xml"),
+               "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\">]>"
+                   + document(paragraph(run("&a;")) + paragraph(run("&a;")))}}
+        << QByteArray() << Kind::noMainPart;
+    QTest::newRow("undeclared entity")
+        << M {{QStringLiteral("word/document.xml"), document(paragraph(run("&nbsp;")))}}
+        << QByteArray() << Kind::noMainPart;
+    QTest::newRow("no text at all")
+        << M {{QStringLiteral("word/document.xml"), document(QByteArray())}} << QByteArray()
+        << Kind::noRows;
+}
+
+void TestScriptDocxReader::brokenFiles()
+{
+    QFETCH(QList<ZipFixture::Member>, members);
+    QFETCH(QByteArray, plainBytes);
+    QFETCH(Kind, kind);
+    const QString path = m_work.filePath(QStringLiteral("Broken Demo.docx"));
+    if (members.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(plainBytes);
+    } else {
+        QVERIFY(ZipFixture::write(path, members));
+    }
+    const auto script = readScriptDocx(path, m_script, m_stack, {QStringLiteral("Demo")}, m_cache);
+    QVERIFY(!script);
+    QCOMPARE(script.error().kind, kind);
+    QCOMPARE(script.error().description(),
+             QStringLiteral("\u201CBroken Demo.docx\u201D has no script Brevant can read."));
+    QVERIFY(!QFileInfo::exists(DemoScript::pictureFolder(m_stack, m_script, m_cache)));
+}
+
+void TestScriptDocxReader::pictureTargetsStayInThePackage()
+{
+    const QByteArray xml
+        = document(paragraph(run("Title")) + "<w:tbl>" + tableRow({"Talk", "Screen"}) + "<w:tr>"
+                   + cell(paragraph(run("One"))) + cell(paragraph(pictureRun("rUp"))) + "</w:tr>"
+                   + "<w:tr>" + cell(paragraph(run("Two"))) + cell(paragraph(pictureRun("rDeep")))
+                   + "</w:tr>" + "<w:tr>" + cell(paragraph(run("Three")))
+                   + cell(paragraph(pictureRun("rOdd"))) + "</w:tr>" + "</w:tbl>");
+    const QString path = m_work.filePath(QStringLiteral("climb.docx"));
+    QVERIFY(ZipFixture::write(path,
+                              {{QStringLiteral("word/document.xml"), xml},
+                               {QStringLiteral("word/_rels/document.xml.rels"),
+                                relationships({{"rUp", "../../x.png"},
+                                               {"rDeep", "media/../../../../../tmp/evil.png"},
+                                               {"rOdd", "media/img.png/../pic"}})},
+                               {QStringLiteral("../x.png"), "outside"},
+                               {QStringLiteral("x.png"), "root"},
+                               {QStringLiteral("word/media/pic"), "PICBYTES"}}));
+    const auto script = readScriptDocx(path, m_script, m_stack, {}, m_cache);
+    QVERIFY(script);
+    // "../../x.png" from word/ is the package root's x.png, never a member named "../x.png".
+    const QString folder = DemoScript::pictureFolder(m_stack, m_script, m_cache);
+    QCOMPARE(script->rows.at(0).picture, QStringLiteral("row-1.png"));
+    QCOMPARE(readAll(folder + QStringLiteral("/row-1.png")), QByteArray("root"));
+    // ".." cannot climb above the root: tmp/evil.png inside the package, which it lacks.
+    QCOMPARE(script->rows.at(1).picture, std::nullopt);
+    // No extension: "png".
+    QCOMPARE(script->rows.at(2).picture, QStringLiteral("row-3.png"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
+             (QStringList {"row-1.png", "row-3.png"}));
+}
+
+QTEST_GUILESS_MAIN(TestScriptDocxReader)
+#include "tst_ScriptDocxReader.moc"
