@@ -22,6 +22,8 @@ QString ReadError::description() const
     case Kind::sheetTooLarge:
         return QStringLiteral("The sheet “%1” of “%2” is larger than any spreadsheet can be (%3).")
             .arg(sheetName, workbookName, detail);
+    case Kind::unreadableMember:
+        return QStringLiteral("“%1” isn't a readable Excel workbook. %2").arg(workbookName, detail);
     }
     return QString();
 }
@@ -147,6 +149,24 @@ Result<QList<Sheet>, ReadError> readWorkbook(const QString &workbookName,
         if (hasText)
             sheets.append({entry.name, std::move(grid).value()});
     }
+    return sheets;
+}
+
+Result<QList<Sheet>, ReadError> readWorkbook(const QString &workbookName, const ZipPackage &package)
+{
+    std::optional<ZipMemberError> fault;
+    const MemberReader reader = [&](const QString &memberPath) -> std::optional<QByteArray> {
+        auto bytes = package.readMember(memberPath);
+        if (bytes.ok())
+            return std::move(bytes).value();
+        if (bytes.error().kind != ZipMemberError::Kind::absent && !fault)
+            fault = bytes.error();
+        return std::nullopt;
+    };
+    auto sheets = readWorkbook(workbookName, reader);
+    if (fault)
+        return Result<QList<Sheet>, ReadError>::failure(
+            {ReadError::Kind::unreadableMember, workbookName, {}, fault->description()});
     return sheets;
 }
 

@@ -32,11 +32,13 @@ struct ReadError
         notAWorkbook, // no workbook member, or no ZIP package at all
         cannotOpen, // the file itself could not be opened
         sheetTooLarge, // a cell far past any real sheet
+        unreadableMember, // a member too large, a bomb or damaged
     };
     Kind kind;
     QString workbookName;
     QString sheetName; // sheetTooLarge
-    QString detail; // cannotOpen: why; sheetTooLarge: where ("row 1048577")
+    // cannotOpen: why; sheetTooLarge: where ("row 1048577"); unreadableMember: the member's fault
+    QString detail;
 
     QString description() const;
 };
@@ -50,6 +52,11 @@ std::optional<QByteArray> readEntry(const ZipPackage &package, const QString &me
 // Every visible sheet with text. workbookName names the workbook in errors.
 Result<QList<Sheet>, ReadError> readWorkbook(const QString &workbookName,
                                              const MemberReader &readMember);
+
+// The same from an open package. A member that is present but too large, a bomb or damaged
+// ends the read with unreadableMember instead of counting as absent.
+Result<QList<Sheet>, ReadError> readWorkbook(const QString &workbookName,
+                                             const ZipPackage &package);
 
 // The grid of one worksheet member; the error says where it went past the bounds.
 Result<QList<QStringList>, QString> sheetGrid(const QByteArray &member,

@@ -18,6 +18,24 @@ QString ZipError::description() const
     return QString();
 }
 
+QString ZipMemberError::description() const
+{
+    switch (kind) {
+    case Kind::absent:
+        return QStringLiteral("The package has no member “%1”.").arg(memberPath);
+    case Kind::tooLarge:
+        return QStringLiteral("The member “%1” is larger than %2 MB.")
+            .arg(memberPath)
+            .arg(ZipPackage::maxMemberBytes / (1024 * 1024));
+    case Kind::bomb:
+        return QStringLiteral("The member “%1” expands far more than any real document does.")
+            .arg(memberPath);
+    case Kind::damaged:
+        return QStringLiteral("The member “%1” is damaged.").arg(memberPath);
+    }
+    return QString();
+}
+
 struct ZipPackage::Archive
 {
     zip_t *zip = nullptr;
@@ -103,9 +121,21 @@ QStringList ZipPackage::memberNames() const
 
 std::optional<QByteArray> ZipPackage::read(const QString &memberPath) const
 {
+    auto bytes = readMember(memberPath);
+    if (!bytes.ok())
+        return std::nullopt;
+    return std::move(bytes).value();
+}
+
+Result<QByteArray, ZipMemberError> ZipPackage::readMember(const QString &memberPath) const
+{
+    using R = Result<QByteArray, ZipMemberError>;
+    const auto fail = [&](ZipMemberError::Kind kind) {
+        return R::failure({kind, memberPath});
+    };
     const auto found = m_archive->index.constFind(memberPath);
     if (found == m_archive->index.cend())
-        return std::nullopt;
+        return fail(ZipMemberError::Kind::absent);
     const zip_uint64_t index = found.value();
 
     std::lock_guard guard(m_archive->lock);
@@ -113,19 +143,19 @@ std::optional<QByteArray> ZipPackage::read(const QString &memberPath) const
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(zip, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-        return std::nullopt;
+        return fail(ZipMemberError::Kind::damaged);
     const quint64 size = stat.size;
     if (size > quint64(maxMemberBytes))
-        return std::nullopt;
+        return fail(ZipMemberError::Kind::tooLarge);
     if (size > quint64(ratioCheckFloorBytes) && (stat.valid & ZIP_STAT_COMP_SIZE)) {
         const quint64 compressed = std::max<quint64>(stat.comp_size, 1);
         if (size / compressed > quint64(maxCompressionRatio))
-            return std::nullopt;
+            return fail(ZipMemberError::Kind::bomb);
     }
 
     zip_file_t *file = zip_fopen_index(zip, index, 0);
     if (!file)
-        return std::nullopt;
+        return fail(ZipMemberError::Kind::damaged);
     QByteArray bytes;
     bytes.resize(qsizetype(size));
     quint64 done = 0;
@@ -148,7 +178,7 @@ std::optional<QByteArray> ZipPackage::read(const QString &memberPath) const
     }
     zip_fclose(file);
     if (failed || done != size)
-        return std::nullopt;
+        return fail(ZipMemberError::Kind::damaged);
     return bytes;
 }
 

@@ -24,6 +24,21 @@ struct ZipError
     QString description() const;
 };
 
+// Why a member present in a package could not be read.
+struct ZipMemberError
+{
+    enum class Kind {
+        absent, // no member of that exact name
+        tooLarge, // larger than maxMemberBytes uncompressed
+        bomb, // a compression ratio no real document has
+        damaged, // the data does not inflate to what the headers say
+    };
+    Kind kind;
+    QString memberPath;
+
+    QString description() const;
+};
+
 // One package opened read-only once per load; members are looked up by exact name only
 // (never as patterns, never joined into a path). A member larger than maxMemberBytes
 // uncompressed, or one whose compression ratio marks a bomb, reads as nothing.
@@ -43,6 +58,8 @@ public:
     ZipPackage &operator=(const ZipPackage &) = delete;
 
     std::optional<QByteArray> read(const QString &memberPath) const;
+    // The same read, saying why a member gives no bytes.
+    Result<QByteArray, ZipMemberError> readMember(const QString &memberPath) const;
     bool contains(const QString &memberPath) const;
     // Every member's name as stored, in archive order.
     QStringList memberNames() const;

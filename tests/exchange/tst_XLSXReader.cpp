@@ -46,7 +46,7 @@ Result<QList<Sheet>, ReadError> readFile(const QString &path)
     auto package = XLSXReader::openPackage(path);
     if (!package.ok())
         return Result<QList<Sheet>, ReadError>::failure(package.error());
-    return XLSXReader::readWorkbook(QFileInfo(path).fileName(), package.value()->reader());
+    return XLSXReader::readWorkbook(QFileInfo(path).fileName(), *package.value());
 }
 
 QList<Sheet> readMembers(const QHash<QString, QByteArray> &members)
@@ -188,6 +188,18 @@ void TestXLSXReader::members_data()
                       R"(<worksheet xmlns="http://purl.oclc.org/ooxml/spreadsheetml/main"><sheetData><row><c><v>1.50</v></c></row></sheetData></worksheet>)"}}
                                       << Rows {{"1.5"}};
 
+    // Nested entities that would expand to gigabytes stop the parse at Qt's expansion limit.
+    QByteArray entities = "<!ENTITY e0 \"lol\">";
+    for (int level = 1; level <= 9; ++level)
+        entities += "<!ENTITY e" + QByteArray::number(level) + " \""
+            + QByteArray("&e" + QByteArray::number(level - 1) + ";").repeated(10) + "\">";
+    auto laughs = oneSheet(
+        R"(<row r="1"><c t="s"><v>0</v></c><c t="inlineStr"><is><t>kept</t></is></c></row>)");
+    laughs.insert("xl/sharedStrings.xml",
+                  "<?xml version=\"1.0\"?><!DOCTYPE sst [" + entities
+                      + "]><sst><si><t>&e9;</t></si></sst>");
+    QTest::newRow("entity expansion") << laughs << Rows {{"", "kept"}};
+
     QTest::newRow("truncated XML keeps what came before") << oneSheet(
         R"(<row r="1"><c t="inlineStr"><is><t>kept</t></is></c></row><row r="2"><c t="inlineStr"><is><t>lo)")
                                                           << Rows {{"kept"}};
@@ -328,6 +340,13 @@ void TestXLSXReader::brokenPackages_data()
         << ReadError::Kind::sheetTooLarge
         << "The sheet “Big” of “Client CDD.xlsx” is larger than any spreadsheet can be (column "
            "1099511627776).";
+    QTest::newRow("sheet member is a bomb")
+        << QList<Member> {{"xl/workbook.xml", WorkbookFixture::workbook("<sheet name=\"Big\"/>")},
+                          {"xl/worksheets/sheet1.xml", QByteArray(64 * 1024 * 1024, ' ')}}
+        << ReadError::Kind::unreadableMember
+        << "“Client CDD.xlsx” isn't a readable Excel workbook. The member "
+           "“xl/worksheets/sheet1.xml” "
+           "expands far more than any real document does.";
     // Each corner is a real cell, yet the dense grid would hold 16384 cells in every row.
     QByteArray corners;
     for (int row = 1; row <= 300; ++row)

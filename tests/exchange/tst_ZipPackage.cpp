@@ -45,6 +45,7 @@ void TestZipPackage::membersByExactName()
     QCOMPARE(package->read("xl/media/Ünïcode name.png"), std::optional<QByteArray>("png"));
     QCOMPARE(package->read("xl/empty.xml"), std::optional<QByteArray>(QByteArray()));
     QVERIFY(package->contains("xl/workbook.xml"));
+    QCOMPARE(package->readMember("xl/styles.xml").error().kind, ZipMemberError::Kind::absent);
 
     // Exact names only: no case folding, no patterns, no path normalisation.
     for (const char *near : {"XL/workbook.xml", "xl/*.xml", "xl/workbook.xm?", "./xl/workbook.xml",
@@ -118,16 +119,21 @@ void TestZipPackage::boundsOnMembers_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<qint64>("declaredSize"); // 0: keep the true size
     QTest::addColumn<bool>("readable");
+    QTest::addColumn<ZipMemberError::Kind>("fault");
     const QByteArray text
         = QByteArray("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>").repeated(4000);
-    QTest::newRow("ordinary XML") << text << qint64(0) << true;
+    QTest::newRow("ordinary XML") << text << qint64(0) << true << ZipMemberError::Kind::absent;
     // Zeros deflate about a thousandfold: a bomb's ratio.
-    QTest::newRow("bomb ratio") << QByteArray(8 * 1024 * 1024, '\0') << qint64(0) << false;
-    QTest::newRow("small member of zeros") << QByteArray(1024 * 1024, '\0') << qint64(0) << true;
-    QTest::newRow("declared past the bound")
-        << text << qint64(ZipPackage::maxMemberBytes + 1) << false;
-    QTest::newRow("declared larger than it is") << text << qint64(text.size() + 10) << false;
-    QTest::newRow("declared smaller than it is") << text << qint64(text.size() / 2) << false;
+    QTest::newRow("bomb ratio") << QByteArray(8 * 1024 * 1024, '\0') << qint64(0) << false
+                                << ZipMemberError::Kind::bomb;
+    QTest::newRow("small member of zeros")
+        << QByteArray(1024 * 1024, '\0') << qint64(0) << true << ZipMemberError::Kind::absent;
+    QTest::newRow("declared past the bound") << text << qint64(ZipPackage::maxMemberBytes + 1)
+                                             << false << ZipMemberError::Kind::tooLarge;
+    QTest::newRow("declared larger than it is")
+        << text << qint64(text.size() + 10) << false << ZipMemberError::Kind::damaged;
+    QTest::newRow("declared smaller than it is")
+        << text << qint64(text.size() / 2) << false << ZipMemberError::Kind::damaged;
 }
 
 void TestZipPackage::boundsOnMembers()
@@ -135,6 +141,7 @@ void TestZipPackage::boundsOnMembers()
     QFETCH(QByteArray, bytes);
     QFETCH(qint64, declaredSize);
     QFETCH(bool, readable);
+    QFETCH(ZipMemberError::Kind, fault);
     const QString file = path("bounds.zip");
     QVERIFY(ZipFixture::write(file, {{"xl/worksheets/sheet1.xml", bytes}}));
     if (declaredSize)
@@ -143,8 +150,15 @@ void TestZipPackage::boundsOnMembers()
     QVERIFY(opened.ok());
     const auto read = opened.value()->read("xl/worksheets/sheet1.xml");
     QCOMPARE(read.has_value(), readable);
-    if (readable)
+    const auto checked = opened.value()->readMember("xl/worksheets/sheet1.xml");
+    QCOMPARE(checked.ok(), readable);
+    if (readable) {
         QCOMPARE(*read, bytes);
+        QCOMPARE(checked.value(), bytes);
+    } else {
+        QCOMPARE(checked.error().kind, fault);
+        QVERIFY(checked.error().description().contains("“xl/worksheets/sheet1.xml”"));
+    }
 }
 
 void TestZipPackage::readerKeepsPackageOpen()
