@@ -219,8 +219,8 @@ QList<DemoScript> loadScripts(const QUuid &stackID, const QString &cacheFolder)
     const QString name = QFileInfo(filePath).fileName();
     if (content.unreadable) {
         printLine(
-            QStringLiteral("⚠️ The scripts file \u201C%1\u201D could not be read; it will be "
-                           "kept aside as \u201C%1.bad\u201D")
+            QStringLiteral("⚠️ The scripts file \u201C%1\u201D could not be read; it is kept aside "
+                           "before the next save")
                 .arg(name));
     }
     for (const QString &skipped : content.skipped)
