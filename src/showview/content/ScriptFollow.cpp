@@ -197,6 +197,50 @@ std::shared_ptr<const RowWords> rowWordsOf(const QList<ScriptRow> &rows)
     return made;
 }
 
+// The row positions of one alignment with everything they were worked out from. When a cue
+// changes, the Show View plans every script again, and most alignments (those of the other
+// demos, and of each script for every earlier demo) see the same cues and rows as last time;
+// those are taken from here. An entry is used only for equal texts, rows and start.
+struct Alignment
+{
+    QStringList cueTexts; // what the [when] words are read from
+    QStringList alignTexts; // the cue texts with their extra texts
+    QList<ScriptRow> rows;
+    qsizetype start = 0;
+    QList<qsizetype> positions;
+};
+
+QList<Alignment> &keptAlignments()
+{
+    thread_local QList<Alignment> kept;
+    return kept;
+}
+
+std::optional<QList<qsizetype>> keptAlignment(const Alignment &wanted)
+{
+    QList<Alignment> &kept = keptAlignments();
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const Alignment &entry = kept.at(i);
+        if (entry.start == wanted.start && entry.cueTexts == wanted.cueTexts
+            && entry.alignTexts == wanted.alignTexts && entry.rows == wanted.rows) {
+            if (i > 0)
+                kept.move(i, 0);
+            return kept.first().positions;
+        }
+    }
+    return std::nullopt;
+}
+
+void keepAlignment(const Alignment &alignment)
+{
+    // Room for every alignment of a show's plans and cards, twice over.
+    constexpr qsizetype capacity = 256;
+    QList<Alignment> &kept = keptAlignments();
+    kept.prepend(alignment);
+    if (kept.size() > capacity)
+        kept.removeLast();
+}
+
 } // namespace
 
 std::optional<qsizetype> longestRunRow(const QString &whenText, const QList<QStringList> &rowWords)
@@ -277,21 +321,32 @@ QMap<int, qint64> alignRows(const QList<IndexedCue> &cues, const DemoScript &scr
     const qsizetype start
         = script.firstRow ? qsizetype(std::clamp<qint64>(*script.firstRow, 0, lastRow)) : 0;
 
-    QStringList cueTexts;
-    cueTexts.reserve(cues.size());
-    for (const IndexedCue &cue : cues)
-        cueTexts.append(cueText(cue.second) + QLatin1Char(' ') + extraTexts.value(cue.first));
-    QStringList rowTexts;
-    rowTexts.reserve(script.rows.size() - start);
-    for (qsizetype i = start; i < script.rows.size(); ++i)
-        rowTexts.append(script.rows.at(i).fullText());
+    Alignment alignment;
+    alignment.rows = script.rows;
+    alignment.start = start;
+    alignment.cueTexts.reserve(cues.size());
+    alignment.alignTexts.reserve(cues.size());
+    for (const IndexedCue &cue : cues) {
+        alignment.cueTexts.append(cueText(cue.second));
+        alignment.alignTexts.append(alignment.cueTexts.last() + QLatin1Char(' ')
+                                    + extraTexts.value(cue.first));
+    }
 
-    QList<qsizetype> positions = alignByWords(cueTexts, rowTexts);
-    for (qsizetype &position : positions)
-        position += start;
-    positions = anchorWhenWords(positions, cues, script);
-    for (qsizetype i = 0; i < positions.size() && i < cues.size(); ++i) {
-        const qsizetype position = std::clamp(positions.at(i), start, lastRow);
+    if (const std::optional<QList<qsizetype>> kept = keptAlignment(alignment)) {
+        alignment.positions = *kept;
+    } else {
+        QStringList rowTexts;
+        rowTexts.reserve(script.rows.size() - start);
+        for (qsizetype i = start; i < script.rows.size(); ++i)
+            rowTexts.append(script.rows.at(i).fullText());
+        QList<qsizetype> positions = alignByWords(alignment.alignTexts, rowTexts);
+        for (qsizetype &position : positions)
+            position += start;
+        alignment.positions = anchorWhenWords(positions, cues, script);
+        keepAlignment(alignment);
+    }
+    for (qsizetype i = 0; i < alignment.positions.size() && i < cues.size(); ++i) {
+        const qsizetype position = std::clamp(alignment.positions.at(i), start, lastRow);
         rows.insert(cues.at(i).first, script.rows.at(position).id);
     }
     return rows;

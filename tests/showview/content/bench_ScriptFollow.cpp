@@ -10,8 +10,8 @@
 
 // Figures for what the Show View works out on the main thread whenever a script or the cues
 // change during a show: the plans of 20 scripts of 200 rows for a stack of 500 cues (each
-// script's start and lead-in), and the script cards' row alignment and go words. Run a release
-// build with -median N for steadier numbers.
+// script's start and lead-in), first and after one cue edit, and the script cards' row
+// alignment and go words. Run a release build with -median N for steadier numbers.
 class BenchScriptFollow : public QObject
 {
     Q_OBJECT
@@ -23,7 +23,8 @@ private Q_SLOTS:
 
 private:
     // Plans every script as the Show View does: resolve its start, then plan it.
-    QList<ScriptFollow::Plan> planAll(const QList<DemoScript> &scripts) const;
+    QList<ScriptFollow::Plan> planAll(const QList<DemoScript> &scripts,
+                                      const CueStack &stack) const;
 
     CueStack m_stack;
     QList<CDDItem> m_items;
@@ -133,11 +134,12 @@ void BenchScriptFollow::initTestCase()
             m_cueRows.insert(i, qint64(i * itemCount / cueCount));
 }
 
-QList<ScriptFollow::Plan> BenchScriptFollow::planAll(const QList<DemoScript> &scripts) const
+QList<ScriptFollow::Plan> BenchScriptFollow::planAll(const QList<DemoScript> &scripts,
+                                                     const CueStack &stack) const
 {
     QList<ScriptFollow::Plan> plans;
     for (const DemoScript &script : scripts) {
-        const std::optional<CueJumpGroup> group = findJumpGroup(script.demo, m_groups, m_stack);
+        const std::optional<CueJumpGroup> group = findJumpGroup(script.demo, m_groups, stack);
         if (!group || group->cueIndices.isEmpty())
             continue;
         int lowerBound = 0;
@@ -145,9 +147,9 @@ QList<ScriptFollow::Plan> BenchScriptFollow::planAll(const QList<DemoScript> &sc
             if (!other.cueIndices.isEmpty() && other.cueIndices.first() < group->cueIndices.first())
                 lowerBound = std::max(lowerBound, other.cueIndices.last() + 1);
         const DemoScript resolved
-            = ScriptFollow::resolveStart(script, *group, scripts, m_groups, m_stack);
-        plans.append(ScriptFollow::plan(resolved, group->cueIndices, m_stack.cues, m_cueRows,
-                                        m_items, lowerBound, 40));
+            = ScriptFollow::resolveStart(script, *group, scripts, m_groups, stack);
+        plans.append(ScriptFollow::plan(resolved, group->cueIndices, stack.cues, m_cueRows, m_items,
+                                        lowerBound, 40));
     }
     return plans;
 }
@@ -163,24 +165,34 @@ void BenchScriptFollow::planTwentyScripts()
 {
     QFETCH(bool, oneDocument);
     const QList<DemoScript> &scripts = oneDocument ? m_oneDocument : m_pairedScripts;
-    QList<ScriptFollow::Plan> plans = planAll(scripts);
-    QCOMPARE(plans.size(), scriptCount);
+    CueStack stack = m_stack;
 
+    // The first planning of these scripts works everything out.
     QElapsedTimer timer;
     timer.start();
+    QList<ScriptFollow::Plan> plans = planAll(scripts, stack);
+    qInfo("first planning of %d scripts of %d rows for %d cues: %.2f ms", scriptCount,
+          rowsPerScript, cueCount, double(timer.nsecsElapsed()) / 1e6);
+    QCOMPARE(plans.size(), scriptCount);
+
+    // During a show: one cue of a demo is edited, and every script is planned again.
+    timer.restart();
     int runs = 0;
     QBENCHMARK
     {
-        plans = planAll(scripts);
+        const CueJumpGroup &group = m_groups.at(runs % m_groups.size());
+        stack.cues[group.cueIndices.at(runs % cuesPerDemo)].values[1]
+            += QStringLiteral(" w1x%1").arg(runs);
+        plans = planAll(scripts, stack);
         ++runs;
     }
-    qInfo("planning %d scripts of %d rows for %d cues: %.2f ms", scriptCount, rowsPerScript,
-          cueCount, double(timer.nsecsElapsed()) / 1e6 / std::max(runs, 1));
+    qInfo("planning them again after one cue edit: %.2f ms",
+          double(timer.nsecsElapsed()) / 1e6 / std::max(runs, 1));
 }
 
 void BenchScriptFollow::alignCardsAndGoWords()
 {
-    const QList<ScriptFollow::Plan> plans = planAll(m_pairedScripts);
+    const QList<ScriptFollow::Plan> plans = planAll(m_pairedScripts, m_stack);
     const int descriptionColumn = descriptionColumnIndex(m_stack.columns);
     const auto cards = [&] {
         qsizetype marked = 0;
