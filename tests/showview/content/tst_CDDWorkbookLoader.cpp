@@ -1,4 +1,5 @@
 #include "../../exchange/ZipFixture.h"
+#include "exchange/CSVRows.h"
 #include "exchange/ZipPackage.h"
 #include "model/CueStack.h"
 #include "showview/content/CDDCache.h"
@@ -85,47 +86,6 @@ QColor colourOf(const QString &path)
 {
     const QImage image(path);
     return image.isNull() ? QColor() : image.pixelColor(0, 0);
-}
-
-// Splits CSV text into rows of fields: commas, double quotes doubled inside quoted fields, and
-// line breaks inside quotes kept.
-QList<QStringList> csvRows(const QString &text)
-{
-    QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size()
-                && text.at(i + 1) == QLatin1Char('"')) {
-                field += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            row.append(field);
-            field.clear();
-        } else if (c == QLatin1Char('\n')) {
-            row.append(field);
-            rows.append(row);
-            row.clear();
-            field.clear();
-        } else if (c != QLatin1Char('\r')) {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !row.isEmpty()) {
-        row.append(field);
-        rows.append(row);
-    }
-    return rows;
 }
 
 QList<ZipFixture::Member> membersOf(const QString &path)
@@ -382,7 +342,7 @@ void TestCDDWorkbookLoader::csvOfTheSameSheetReadsTheSameRows()
     QFile csv(fixture("Gala CDD.csv"));
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QDateTime fetched = QDateTime::currentDateTimeUtc();
-    const auto fromCSV = CDDParser::parse(csvRows(QString::fromUtf8(csv.readAll())),
+    const auto fromCSV = CDDParser::parse(parseCSVRows(QString::fromUtf8(csv.readAll())),
                                           QStringLiteral("Gala CDD"), fetched);
     QVERIFY(fromCSV);
 
