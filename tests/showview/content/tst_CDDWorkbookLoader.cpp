@@ -354,12 +354,19 @@ void TestCDDWorkbookLoader::csvOfTheSameSheetReadsTheSameRows()
     const auto fromSheet
         = CDDParser::parse(sheets->at(2).rows, QStringLiteral("Gala CDD"), fetched);
     QVERIFY(fromSheet);
-    QCOMPARE(fromCSV->items, fromSheet->items);
+    // Item ids are row positions, and the CSV splitter drops the sheet's empty rows; the rows
+    // themselves are the same.
+    const auto withoutIds = [](QList<CDDItem> items) {
+        for (CDDItem &item : items)
+            item.id = 0;
+        return items;
+    };
+    QCOMPARE(withoutIds(fromCSV->items), withoutIds(fromSheet->items));
 
     // The loaded workbook differs only by its pictures and the poster notes they replace.
     QTemporaryDir cache;
     QList<CDDItem> loaded = load(fixture("Gala CDD.xlsx"), cache.path()).document.items;
-    QList<CDDItem> expected = fromCSV->items;
+    QList<CDDItem> expected = fromSheet->items;
     for (CDDItem &item : loaded) {
         item.image.reset();
         item.posters.reset();
