@@ -10,9 +10,10 @@
 class FakeDesktopPanels : public DesktopPanels
 {
 public:
-    std::optional<QString> chooseFileToOpen(QWidget *, const OpenPanel &) override
+    std::optional<QString> chooseFileToOpen(QWidget *, const OpenPanel &panel) override
     {
         ++openPanels;
+        lastOpenPanel = panel;
         return openAnswer;
     }
     std::optional<QString> chooseSaveLocation(QWidget *, const SavePanel &panel) override
@@ -24,6 +25,7 @@ public:
     void openWebPage(const QUrl &url) override { webPages.append(url); }
 
     int openPanels = 0;
+    std::optional<OpenPanel> lastOpenPanel;
     QStringList savePanels;
     QStringList openedFolders;
     QList<QUrl> webPages;
