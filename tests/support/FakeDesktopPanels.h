@@ -25,10 +25,10 @@ public:
     void openWebPage(const QUrl &url) override { webPages.append(url); }
 
     int openPanels = 0;
-    std::optional<OpenPanel> lastOpenPanel;
     QStringList savePanels;
     QStringList openedFolders;
     QList<QUrl> webPages;
     std::optional<QString> openAnswer;
     std::optional<QString> saveAnswer;
+    OpenPanel lastOpenPanel;
 };

@@ -213,7 +213,7 @@ private Q_SLOTS:
         m_panels.openAnswer = fixture("Gala CDD.csv");
         chooseMenuEntry(*m_view, QStringLiteral("Open CDD File…"));
         QCOMPARE(m_panels.openPanels, 1);
-        QCOMPARE(m_panels.lastOpenPanel->title,
+        QCOMPARE(m_panels.lastOpenPanel.title,
                  QStringLiteral("Choose the CDD (downloaded from Google Sheets as .xlsx or .csv)"));
         QVERIFY(m_model->document());
         QVERIFY(!m_view->fileProblem());
@@ -284,8 +284,8 @@ private Q_SLOTS:
         for (int slide = 1; slide <= 3; ++slide) {
             QImage picture(16, 9, QImage::Format_RGB32);
             picture.fill(Qt::darkGray);
-            QVERIFY(picture.save(slides.filePath(QStringLiteral("slide-%1.jpg")
-                                                         .arg(slide, 3, 10, QLatin1Char('0')))));
+            QVERIFY(picture.save(slides.filePath(
+                QStringLiteral("slide-%1.jpg").arg(slide, 3, 10, QLatin1Char('0')))));
         }
         DeckImport import;
         import.deckName = QStringLiteral("Keynote <v2>");
@@ -293,9 +293,11 @@ private Q_SLOTS:
         import.slideCount = 3;
         for (const CDDItem &row : m_model->document()->items)
             import.proposals.append({row.id, std::nullopt, DeckMatcher::Confidence::none});
-        import.proposals[m_model->document()->items.indexOf(
+        import
+            .proposals[m_model->document()->items.indexOf(
                 m_model->document()->slideItems().constFirst())]
-                .slide = 1;
+            .slide
+            = 1;
         m_model->setDeckImport(import);
         QVERIFY(m_view->isShowingDeckReview());
         QVERIFY(review->isVisible());
