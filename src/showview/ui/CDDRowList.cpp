@@ -51,7 +51,9 @@ QWidget *makeEmptyPage(CDDRowList *list)
     auto *symbol = new QLabel(page);
     QPixmap pixmap = ShowViewDrawing::symbolPixmap(QStringLiteral("rectangle.stack"),
                                                    ShowViewPalette::tertiaryText(), 40);
-    pixmap.setDevicePixelRatio(2);
+    // Themes ship some symbols only in smaller sizes: shown 40 points wide all the same.
+    if (!pixmap.isNull())
+        pixmap.setDevicePixelRatio(pixmap.width() / 40.0);
     symbol->setPixmap(pixmap);
     symbol->setAlignment(Qt::AlignCenter);
     layout->addWidget(symbol);
@@ -65,12 +67,22 @@ QWidget *makeEmptyPage(CDDRowList *list)
         ShowViewDrawing::font(14), ShowViewPalette::secondaryText(), page);
     message->setWordWrap(true);
     message->setMaximumWidth(520);
-    layout->addWidget(message, 0, Qt::AlignHCenter);
+    message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *centred = new QHBoxLayout;
+    centred->addStretch(0);
+    centred->addWidget(message, 1);
+    centred->addStretch(0);
+    layout->addLayout(centred);
     auto *open = new QPushButton(QStringLiteral("Open CDD File…"), page);
     open->setObjectName(QStringLiteral("openCDDFile"));
     open->setDefault(true);
+    // The prominent large button of the empty state: filled with the accent colour.
     open->setFont(ShowViewDrawing::font(15));
-    open->setMinimumHeight(32);
+    open->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #0A84FF; color: white; border: none; border-radius: 6px;"
+        " padding: 7px 18px; }"
+        "QPushButton:pressed { background: #0068D6; }"
+        "QPushButton:focus { outline: none; }"));
     QObject::connect(open, &QPushButton::clicked, list, &CDDRowList::openCDDFileRequested);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(12);
