@@ -107,7 +107,7 @@ void TestCDDRowList::emptyState()
     ShowViewModel model;
     ShowViewPictureCache pictures;
     hub.setCueStacks({galaStack()}, 0);
-    CDDRowList list(hub, model, pictures);
+    CDDRowList list(&hub, model, pictures);
     list.resize(900, 700);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
@@ -137,14 +137,25 @@ void TestCDDRowList::loadingFromGoogleDrive()
     CueStack empty = galaStack();
     empty.linkedDocuments = QList<LinkedDriveDocument> {};
     hub.setCueStacks({linked, empty}, 0);
-    CDDRowList list(hub, model, pictures);
+    // Made before any main window handed its hub over, then following one.
+    CDDRowList list(nullptr, model, pictures);
     list.resize(900, 700);
     list.show();
+    QCOMPARE(list.page(), CDDRowList::Page::empty);
+    list.setHub(&hub);
     QCOMPARE(list.page(), CDDRowList::Page::loading);
     QVERIFY(hasLabel(list, QStringLiteral("Loading the CDD from Google Drive…")));
     screenshot(list, QStringLiteral("loading"));
     // An empty list of linked documents is no document on its way.
     hub.setSelectedCueStackIndex(1);
+    QCOMPARE(list.page(), CDDRowList::Page::empty);
+    {
+        DataSyncManager other;
+        other.setCueStacks({linked}, 0);
+        list.setHub(&other);
+        QCOMPARE(list.page(), CDDRowList::Page::loading);
+    }
+    // The hub went away with its main window.
     QCOMPARE(list.page(), CDDRowList::Page::empty);
 }
 
@@ -155,7 +166,7 @@ void TestCDDRowList::followsFiredCues()
     ShowViewPictureCache pictures;
     const CueStack stack = galaStack();
     hub.setCueStacks({stack}, 0);
-    CDDRowList list(hub, model, pictures);
+    CDDRowList list(&hub, model, pictures);
     list.resize(1000, 640);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
@@ -214,7 +225,7 @@ void TestCDDRowList::keptDeckSlides()
     model.loadStack(stack.id);
     QVERIFY(model.openCDDFile(fixture("Gala CDD.xlsx"), stack.id).ok());
     model.rematchCues(stack.cues);
-    CDDRowList list(hub, model, pictures);
+    CDDRowList list(&hub, model, pictures);
     list.resize(1000, 900);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
@@ -266,7 +277,7 @@ void TestCDDRowList::slideColumnDrag()
     hub.setCueStacks({stack}, 0);
     model.loadStack(stack.id);
     QVERIFY(model.openCDDFile(fixture("Gala CDD.csv"), stack.id).ok());
-    CDDRowList list(hub, model, pictures);
+    CDDRowList list(&hub, model, pictures);
     list.resize(1200, 600);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
