@@ -1,7 +1,8 @@
 // Feeds arbitrary grids of texts to the CDD parser (rows split at U+001E, cells at U+001F, so
 // cells keep their line breaks). The document must hold together: ids ascend below the header,
 // sections carry nothing but their title, and the document survives its cache coding unchanged.
-// The row texts then go through the cue-marker split and the cue-to-row matcher.
+// The row texts then go through the cue-marker split and the cue-to-row matcher. The same bytes
+// are also read as a cache file, which must be refused or read back unchanged once rewritten.
 
 #include "showview/content/CDDCodec.h"
 #include "showview/content/CDDCueMarkers.h"
@@ -95,10 +96,32 @@ void check(const QList<QStringList> &rows)
     }
 }
 
+void checkCacheFile(const QByteArray &bytes)
+{
+    const auto decoded = CDDCodec::decode(bytes);
+    if (!decoded)
+        return;
+    const auto encoded = CDDCodec::encode(decoded.value());
+    if (!encoded)
+        fault("a decoded cache file cannot be encoded");
+    const auto again = CDDCodec::decode(*encoded);
+    if (!again || !(again.value() == decoded.value()))
+        fault("a decoded cache file does not read back unchanged");
+    for (const CDDItem &item : decoded->items) {
+        if (item.image && !CDDCodec::isPlainFileName(*item.image))
+            fault("a picture name leaves its folder");
+        for (const QString &poster : item.posters.value_or(QList<QString>()))
+            if (!CDDCodec::isPlainFileName(poster))
+                fault("a poster name leaves its folder");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    check(gridOf(QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size))));
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    check(gridOf(QString::fromUtf8(bytes)));
+    checkCacheFile(bytes);
     return 0;
 }

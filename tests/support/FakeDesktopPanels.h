@@ -10,9 +10,10 @@
 class FakeDesktopPanels : public DesktopPanels
 {
 public:
-    std::optional<QString> chooseFileToOpen(QWidget *, const OpenPanel &) override
+    std::optional<QString> chooseFileToOpen(QWidget *, const OpenPanel &panel) override
     {
         ++openPanels;
+        lastOpenPanel = panel;
         return openAnswer;
     }
     std::optional<QString> chooseSaveLocation(QWidget *, const SavePanel &panel) override
@@ -29,4 +30,5 @@ public:
     QList<QUrl> webPages;
     std::optional<QString> openAnswer;
     std::optional<QString> saveAnswer;
+    OpenPanel lastOpenPanel;
 };

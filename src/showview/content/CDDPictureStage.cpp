@@ -33,7 +33,8 @@ void removeLeftovers(const QUuid &stackID, const QString &cacheFolder)
     const QDir folder(cacheFolder);
     const QStringList filters {stagingPrefix(stackID) + QLatin1Char('*'),
                                replacedPrefix(stackID) + QLatin1Char('*')};
-    for (const QString &name : folder.entryList(filters, QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString &name :
+         folder.entryList(filters, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         const QString path = folder.filePath(name);
         if (!liveStages().contains(path))
             QDir(path).removeRecursively();

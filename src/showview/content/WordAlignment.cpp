@@ -45,18 +45,9 @@ bool isWholeNumber(const QString &word)
     return ok;
 }
 
-qsizetype characterCount(const QString &word)
-{
-    // Without surrogates or combining marks every code unit is one character.
-    for (const QChar c : word)
-        if (c.unicode() >= 0x0300)
-            return graphemeCount(word);
-    return word.size();
-}
-
 void keepWord(QSet<QString> &words, QString &&word)
 {
-    if (word.size() < minWordCharacters || characterCount(word) < minWordCharacters)
+    if (word.size() < minWordCharacters || graphemeCount(word) < minWordCharacters)
         return;
     if (stopWords().contains(word) || isWholeNumber(word))
         return;

@@ -33,7 +33,8 @@ private Q_SLOTS:
     void pictureFolderThatCannotBeMade();
     void pictureExtensions_data();
     void pictureExtensions();
-    void memberWithoutExtensionIsWrittenAsPng();
+    void renamedPictureMembers_data();
+    void renamedPictureMembers();
 };
 
 namespace {
@@ -310,8 +311,14 @@ void TestCDDWorkbookLoader::leftoversOfAnInterruptedLoadGo()
     const QString otherStack = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
         + QStringLiteral("-staging-abc123");
     QVERIFY(folder.mkpath(otherStack));
+    // A link that looks like a leftover is not followed.
+    QTemporaryDir outside;
+    QFile(QDir(outside.path()).filePath(QStringLiteral("keep.png"))).open(QIODevice::WriteOnly);
+    const QString link = uuidText(stackID) + QStringLiteral("-staging-link");
+    QVERIFY(QFile::link(outside.path(), folder.filePath(link)));
     CDDWorkbookLoad loaded = load(fixture("Gala CDD.xlsx"), cache.path());
-    QStringList expected {QFileInfo(loaded.pictures.path()).fileName(), otherStack};
+    QVERIFY(QFileInfo::exists(QDir(outside.path()).filePath(QStringLiteral("keep.png"))));
+    QStringList expected {QFileInfo(loaded.pictures.path()).fileName(), otherStack, link};
     expected.sort();
     QCOMPARE(entriesIn(cache.path()), expected);
 }
@@ -486,23 +493,51 @@ void TestCDDWorkbookLoader::pictureExtensions()
     QCOMPARE(CDDParser::pictureExtension(memberPath), extension);
 }
 
-void TestCDDWorkbookLoader::memberWithoutExtensionIsWrittenAsPng()
+void TestCDDWorkbookLoader::renamedPictureMembers_data()
 {
-    // The slide picture of row 3 renamed inside the package to a member without extension.
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("image");
+    QTest::newRow("no extension") << QStringLiteral("xl/media/image2")
+                                  << QStringLiteral("/xl/media/image2")
+                                  << QStringLiteral("row-3.png");
+    QTest::newRow("extension with punctuation")
+        << QStringLiteral("xl/media/image2.jp;g") << QStringLiteral("/xl/media/image2.jp;g")
+        << QStringLiteral("row-3.png");
+    QTest::newRow("member named above the package root")
+        << QStringLiteral("../image2.jpeg") << QStringLiteral("/../image2.jpeg")
+        << QStringLiteral("row-3.jpeg");
+    QTest::newRow("target climbing out of the package")
+        << QStringLiteral("xl/media/image2.jpeg")
+        << QStringLiteral("../../../../xl/media/image2.jpeg") << QStringLiteral("row-3.jpeg");
+}
+
+void TestCDDWorkbookLoader::renamedPictureMembers()
+{
+    // The slide picture of row 3 under another member name, its relationship changed to match.
+    QFETCH(QString, member);
+    QFETCH(QString, target);
+    QFETCH(QString, image);
     QList<ZipFixture::Member> members = membersOf(fixture("Gala CDD.xlsx"));
-    for (ZipFixture::Member &member : members) {
-        if (member.name == QLatin1String("xl/media/image2.jpeg"))
-            member.name = QStringLiteral("xl/media/image2");
-        if (member.name == QLatin1String("xl/drawings/_rels/drawing1.xml.rels"))
-            member.bytes.replace("/xl/media/image2.jpeg", "/xl/media/image2");
+    for (ZipFixture::Member &m : members) {
+        if (m.name == QLatin1String("xl/media/image2.jpeg"))
+            m.name = member;
+        if (m.name == QLatin1String("xl/drawings/_rels/drawing1.xml.rels"))
+            m.bytes.replace("/xl/media/image2.jpeg", target.toUtf8());
     }
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Renamed.xlsx"));
+    const QString sub = dir.filePath(QStringLiteral("a/b"));
+    QVERIFY(QDir().mkpath(sub));
+    const QString path = QDir(sub).filePath(QStringLiteral("Renamed.xlsx"));
     QVERIFY(ZipFixture::write(path, members));
-    const CDDWorkbookLoad loaded = load(path, dir.filePath(QStringLiteral("cache")));
-    QCOMPARE(itemWithID(loaded.document, 3).image, QStringLiteral("row-3.png"));
-    QCOMPARE(QImage(QDir(loaded.pictures.path()).filePath(QStringLiteral("row-3.png"))).size(),
-             QSize(8, 6));
+    const QString cache = QDir(sub).filePath(QStringLiteral("cache"));
+    const CDDWorkbookLoad loaded = load(path, cache);
+    QCOMPARE(itemWithID(loaded.document, 3).image, image);
+    QCOMPARE(QImage(QDir(loaded.pictures.path()).filePath(image)).size(), QSize(8, 6));
+    // Nothing was written beside the workbook or above the cache folder.
+    QCOMPARE(entriesIn(sub),
+             (QStringList {QStringLiteral("Renamed.xlsx"), QStringLiteral("cache")}));
+    QCOMPARE(entriesIn(dir.filePath(QStringLiteral("a"))), QStringList {QStringLiteral("b")});
 }
 
 QTEST_GUILESS_MAIN(TestCDDWorkbookLoader)
