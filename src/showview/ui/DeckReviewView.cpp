@@ -1,5 +1,6 @@
 #include "showview/ui/DeckReviewView.h"
 
+#include "platform/PlatformWords.h"
 #include "showview/ui/DeckExtraRow.h"
 #include "showview/ui/DeckPictureTile.h"
 #include "showview/ui/ShowViewDrawing.h"
@@ -260,11 +261,7 @@ QWidget *DeckReviewView::workingPage()
                             ShowViewPalette::text(), page);
     stageLine->setObjectName(QStringLiteral("stage"));
     layout->addWidget(stageLine, 0, Qt::AlignHCenter);
-#ifdef Q_OS_MACOS
-    const QString here = QStringLiteral("this Mac");
-#else
-    const QString here = QStringLiteral("this computer");
-#endif
+    const QString here = PlatformWords::thisComputer();
     layout->addWidget(label(QStringLiteral("Keynote saves each slide as a picture, then the slides "
                                            "are lined up with the CDD. Nothing leaves ")
                                 + here + QLatin1Char('.'),

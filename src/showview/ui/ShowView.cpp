@@ -5,6 +5,7 @@
 #include "platform/SymbolIcon.h"
 #include "platform/UserDefaults.h"
 #include "showview/content/ShowViewModel.h"
+#include "showview/ui/CDDRowList.h"
 #include "showview/ui/ShowViewPalette.h"
 #include "showview/ui/ShowViewScreens.h"
 
@@ -479,17 +480,13 @@ void ShowView::setSlideFraction(double fraction)
 
 void ShowView::dragSlideColumn(qreal dx, qreal width)
 {
-    const qreal usable = width - rowInsets;
-    if (usable <= 0)
-        return;
     if (!m_dragStartFraction)
         m_dragStartFraction = slideFraction();
-    qreal slide = *m_dragStartFraction * usable + dx;
-    if (slide < minimumSlideWidth)
-        slide = minimumSlideWidth;
+    if (const std::optional<double> fraction
+        = CDDRowList::draggedFraction(*m_dragStartFraction, dx, width))
+        setSlideFraction(*fraction);
     else
-        slide = qMin(slide, qMax(usable - minimumDetailsWidth, minimumSlideWidth));
-    setSlideFraction(slide / usable);
+        m_dragStartFraction.reset();
 }
 
 void ShowView::endSlideColumnDrag()

@@ -35,10 +35,6 @@ class ShowView : public QWidget
 public:
     static constexpr double defaultSlideFraction = 0.36;
     static constexpr const char *slideFractionKey = "showView.slideFraction";
-    // The row grid: leading inset, trailing inset and the gap between the two columns.
-    static constexpr qreal rowInsets = 21 + 20 + 24;
-    static constexpr qreal minimumSlideWidth = 140;
-    static constexpr qreal minimumDetailsWidth = 260;
 
     ShowView(DataSyncManager *hub, ShowViewModel &model, UserDefaults &defaults,
              DesktopPanels &panels, ShowViewScreens &screens, QWidget *parent = nullptr);
