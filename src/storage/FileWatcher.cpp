@@ -350,6 +350,11 @@ void FileWatcher::handleRemoval(quint64 generation, Reason reason, const QString
             worker, [worker, generation] { worker->followReplacement(generation); });
         return;
     }
+    // An unlink read in two parts (the folder entry, then the file itself) sends two removals of
+    // one watch: the second finds the watch already stopped by the first and tells nothing new.
+    if (m_removalReportedFor == generation)
+        return;
+    m_removalReportedFor = generation;
     const bool report = !(m_shared->isRecentSelfWrite && m_shared->isRecentSelfWrite());
     if (current)
         stop();

@@ -53,6 +53,8 @@ private:
     const double m_debounceInterval;
     const std::function<void(Reason)> m_onChange;
     std::shared_ptr<Shared> m_shared;
+    // The watch whose removal was last handled.
+    std::optional<quint64> m_removalReportedFor;
     QThread *m_thread = nullptr;
     QObject *m_worker = nullptr; // lives on m_thread
     std::optional<QString> m_url;
