@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QSet>
+#include <QStringList>
+#include <algorithm>
 
 void DemoScript::keepWordingEdits(const DemoScript &older)
 {
@@ -43,4 +45,28 @@ QString DemoScript::pictureFolder(const QUuid &stackID, const QUuid &scriptID,
     return QDir(cacheFolder)
         .filePath(stackID.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral("-scripts/")
                   + scriptID.toString(QUuid::WithoutBraces).toUpper());
+}
+
+void DemoScript::setRowWording(qint64 rowID, const std::optional<QStringList> &lines)
+{
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [rowID](const ScriptRow &row) { return row.id == rowID; });
+    if (found == rows.end())
+        return;
+    ScriptRow &row = *found;
+    const QStringList documentLines = row.original.value_or(row.talk);
+    const QStringList newLines = lines.value_or(documentLines);
+    if (newLines == row.talk)
+        return;
+    row.talk = newLines;
+    if (documentLines == newLines)
+        row.original.reset();
+    else
+        row.original = documentLines;
+    if (goPoints) {
+        for (auto it = goPoints->begin(); it != goPoints->end();)
+            it = it->row == rowID ? goPoints->erase(it) : std::next(it);
+        if (goPoints->isEmpty())
+            goPoints.reset();
+    }
 }

@@ -40,4 +40,9 @@ struct DemoScript
     // Carries the operator's wording edits of an older copy of this script over to this freshly
     // read one: each edited older row finds the new row with the same document lines.
     void keepWordingEdits(const DemoScript &older);
+
+    // Stores the operator's wording of the row with the id, or the document's wording again
+    // when no lines are given. The row's stored go words are dropped, as they point into the old
+    // words. Lines equal to the current ones change nothing.
+    void setRowWording(qint64 rowID, const std::optional<QStringList> &lines);
 };

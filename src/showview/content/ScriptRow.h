@@ -24,4 +24,7 @@ struct ScriptRow
 
     // The screen text, the talk lines and the written text, joined with single spaces.
     QString fullText() const;
+    // The words of the talk lines that do not begin with "[" (stage directions), in order, case
+    // kept.
+    QStringList spokenWords() const;
 };

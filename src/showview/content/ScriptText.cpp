@@ -1,0 +1,85 @@
+#include "showview/content/ScriptText.h"
+
+#include "platform/RegularExpression.h"
+#include "showview/content/TextTrimming.h"
+#include "stacks/JumpGroups.h"
+
+namespace {
+
+bool isAlphanumeric(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+const QRegularExpression &bracketPattern()
+{
+    // The closing bracket may be missing: a [when] text typed without it still counts.
+    static const QRegularExpression pattern
+        = makeRegularExpression(QStringLiteral("\\[([^\\]]*)\\]?")).value();
+    return pattern;
+}
+
+QStringList splitWords(const QString &text)
+{
+    return splitOnWhitespace(text);
+}
+
+QString normalizedWord(const QString &word)
+{
+    QString kept;
+    kept.reserve(word.size());
+    const qsizetype size = word.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar unit = word.at(i);
+        if (unit.isHighSurrogate() && i + 1 < size && word.at(i + 1).isLowSurrogate()) {
+            if (isAlphanumeric(QChar::surrogateToUcs4(unit, word.at(i + 1)))) {
+                kept.append(unit);
+                kept.append(word.at(i + 1));
+            }
+            ++i;
+        } else if (isAlphanumeric(unit.unicode())) {
+            kept.append(unit);
+        }
+    }
+    return kept;
+}
+
+QStringList bracketedWords(const QString &text)
+{
+    QStringList words;
+    if (!text.contains(QLatin1Char('[')))
+        return words;
+    QRegularExpressionMatchIterator matches = bracketPattern().globalMatch(text);
+    while (matches.hasNext()) {
+        const QString inner = TextTrimming::trimmedSpaces(matches.next().captured(1));
+        if (!inner.isEmpty())
+            words.append(inner);
+    }
+    return words;
+}
+
+QStringList normalizedWords(const QStringList &words)
+{
+    QStringList normalized;
+    normalized.reserve(words.size());
+    for (const QString &word : words)
+        normalized.append(normalizedWord(word.toLower()));
+    return normalized;
+}
