@@ -20,6 +20,8 @@
 #include "platform/UserDefaults.h"
 #include "settings/SettingsView.h"
 #include "settings/SystemColorChooser.h"
+#include "showview/ui/ShowViewWindow.h"
+#include "showview/ui/SystemShowViewScreens.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,6 +78,8 @@ BrevantApp::BrevantApp(UserDefaults &defaults, DesktopPanels &panels, QObject *p
     // The delegate exists before launching finishes; the settings store once per process.
     m_appDelegate = std::make_unique<AppDelegate>(defaults);
     m_settingsManager = std::make_unique<SettingsManager>(defaults);
+    m_screens = std::make_unique<SystemShowViewScreens>();
+    m_showViewWindow = std::make_unique<ShowViewWindow>(defaults, panels, *m_screens);
     mainWindowContent();
     commands();
 }
@@ -84,6 +88,8 @@ BrevantApp::~BrevantApp()
 {
     delete m_settingsWindow.data();
     delete m_mainWindow;
+    // The Show View window goes before the screens it was placed with.
+    m_showViewWindow.reset();
 }
 
 void BrevantApp::setCurrentFileName(const QString &name)
@@ -102,6 +108,7 @@ void BrevantApp::mainWindowContent()
     m_contentView = new ContentView(*m_appDelegate, *m_settingsManager, m_defaults, m_panels);
     m_contentView->setCurrentFileName(m_currentFileName);
     m_contentView->setOpenSettingsWindow([this]() { openSettingsWindow(); });
+    m_contentView->setShowViewWindow(m_showViewWindow.get());
     m_mainWindow->setCentralWidget(m_contentView);
     connect(m_contentView, &ContentView::currentFileNameChanged, this,
             &BrevantApp::setCurrentFileName);

@@ -21,6 +21,8 @@ class QMenuBar;
 class QWidget;
 class SettingsManager;
 class ShowMenuCommands;
+class ShowViewScreens;
+class ShowViewWindow;
 class UserDefaults;
 class ViewMenuCommands;
 class WindowMenuCommands;
@@ -51,6 +53,8 @@ public:
     CueEditorController *editor() const;
 
     QMainWindow *mainWindow() const { return m_mainWindow; }
+    // The owner of the Show View window, kept for the whole run.
+    ShowViewWindow &showViewWindow() const { return *m_showViewWindow; }
     ContentView *contentView() const { return m_contentView; }
     QMenuBar *menuBar() const;
     QMenu *applicationMenu() const { return m_applicationMenu; }
@@ -85,6 +89,8 @@ private:
     DesktopPanels &m_panels;
     std::unique_ptr<AppDelegate> m_appDelegate;
     std::unique_ptr<SettingsManager> m_settingsManager;
+    std::unique_ptr<ShowViewScreens> m_screens;
+    std::unique_ptr<ShowViewWindow> m_showViewWindow;
     QString m_currentFileName = QStringLiteral("Untitled");
 
     QMainWindow *m_mainWindow = nullptr;

@@ -10,7 +10,6 @@
 #include "app/MainWindowLayout.h"
 #include "app/MainWindowPresenter.h"
 #include "app/MainWindowSheets.h"
-#include "model/ShortcutKeys.h"
 #include "app/StackVersionRestore.h"
 #include "app/TimerServerBox.h"
 #include "document/DocumentController.h"
@@ -19,9 +18,11 @@
 #include "editing/FindReplace.h"
 #include "model/DataSyncManager.h"
 #include "model/SettingsManager.h"
+#include "model/ShortcutKeys.h"
 #include "platform/DesktopPanels.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "showview/ui/ShowViewWindow.h"
 #include "storage/CueStackDocumentType.h"
 #include "storage/DocumentStore.h"
 #include "timers/engine/AuthoritativeTimerServer.h"
@@ -126,6 +127,16 @@ void ContentView::setCurrentFileName(const QString &name)
     Q_EMIT currentFileNameChanged(name);
 }
 
+void ContentView::toggleShowView()
+{
+    if (!m_showViewWindow)
+        return;
+    if (m_showViewWindow->isWindowVisible())
+        m_showViewWindow->close();
+    else
+        m_showViewWindow->show(*m_dataSyncManager);
+}
+
 void ContentView::setOpenSettingsWindow(std::function<void()> action)
 {
     m_openSettingsWindow = std::move(action);
@@ -152,6 +163,8 @@ void ContentView::showEvent(QShowEvent *event)
         m_sheets = new MainWindowSheets(*this, m_defaults);
         m_lifecycle = new ContentViewLifecycleModifiers(*this);
         m_document->refreshWindow();
+        if (m_showViewWindow)
+            m_showViewWindow->setData(m_dataSyncManager.get());
     }
     m_lifecycle->runLaunchSequence();
 }
@@ -533,7 +546,7 @@ void ContentView::handleAppDelegateNotification(const Notification &notification
     } else if (name == AppCommandNames::toggleCueStacks) {
         toggleCueStacks();
     } else if (name == AppCommandNames::toggleShowView) {
-        // The Show View window answers this once it is part of the application.
+        toggleShowView();
     } else if (name == AppCommandNames::undo) {
         editor.undo();
     } else if (name == AppCommandNames::redo) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "printing/PrintJob.h"
 #include "editing/CueEdit.h"
 #include "exchange/CSVImportAction.h"
 #include "exchange/CueCSVImportResult.h"
@@ -8,6 +7,7 @@
 #include "model/HighlightColorSetting.h"
 #include "model/KeyboardShortcut.h"
 #include "model/StackRestoreRequest.h"
+#include "printing/PrintJob.h"
 
 #include <QColor>
 #include <QSet>
@@ -31,6 +31,7 @@ class MainWindowPresenter;
 class MainWindowSheets;
 class QKeyEvent;
 class SettingsManager;
+class ShowViewWindow;
 class StackVersionRestore;
 class TimerServerBox;
 class UserDefaults;
@@ -78,6 +79,13 @@ public:
     // The application's current file name, which the window's title name follows.
     QString currentFileName() const { return m_currentFileName; }
     void setCurrentFileName(const QString &name);
+
+    // The owner of the Show View window, which the View menu's "Show View" opens and closes.
+    ShowViewWindow *showViewWindow() const { return m_showViewWindow; }
+    void setShowViewWindow(ShowViewWindow *owner) { m_showViewWindow = owner; }
+    // Closes the Show View window when it is up (shown and not minimised), else opens it on
+    // this window's hub.
+    void toggleShowView();
 
     // The application's action that opens the settings window (on the tab stored under
     // "settings.selectedTab").
@@ -248,6 +256,7 @@ private:
     DesktopPanels &m_panels;
     QString m_currentFileName = QStringLiteral("Untitled");
     std::function<void()> m_openSettingsWindow;
+    ShowViewWindow *m_showViewWindow = nullptr;
 
     std::unique_ptr<DataSyncManager> m_dataSyncManager;
     std::unique_ptr<CueEditorController> m_editor;

@@ -25,7 +25,7 @@ QString startFolderOr(const QString &folder)
 std::optional<QString> SystemDesktopPanels::chooseFileToOpen(QWidget *window,
                                                              const OpenPanel &panel)
 {
-    QFileDialog dialog(window);
+    QFileDialog dialog(window, panel.title);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(panel.nameFilters);

@@ -12,6 +12,7 @@ class QWidget;
 // panel of its own, not a sheet on the main window.
 struct OpenPanel
 {
+    QString title; // what to choose; empty: the dialog's own title
     QStringList nameFilters;
     QString startFolder; // empty: the dialog's own choice
 };

@@ -69,6 +69,14 @@ const QHash<QString, QString> &themeNames()
         {QStringLiteral("clock"), QStringLiteral("appointment-soon")},
         {QStringLiteral("highlighter"), QStringLiteral("format-text-underline")},
         {QStringLiteral("keyboard"), QStringLiteral("preferences-desktop-keyboard")},
+        {QStringLiteral("film"), QStringLiteral("video-x-generic")},
+        {QStringLiteral("video"), QStringLiteral("video-x-generic")},
+        {QStringLiteral("photo"), QStringLiteral("image-x-generic")},
+        {QStringLiteral("laptopcomputer"), QStringLiteral("computer")},
+        {QStringLiteral("tv"), QStringLiteral("video-display")},
+        {QStringLiteral("mic"), QStringLiteral("audio-headset")},
+        {QStringLiteral("lightbulb"), QStringLiteral("dialog-information")},
+        {QStringLiteral("timer"), QStringLiteral("appointment-soon")},
     };
     return names;
 }

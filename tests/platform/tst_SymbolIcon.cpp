@@ -29,6 +29,11 @@ private Q_SLOTS:
         QTest::newRow("clock") << "clock" << true;
         QTest::newRow("highlighter") << "highlighter" << true;
         QTest::newRow("keyboard") << "keyboard" << true;
+        // The Show View's note and header symbols.
+        for (const char *symbol :
+             {"film", "video", "photo", "laptopcomputer", "tv", "mic", "lightbulb", "timer",
+              "checkmark.icloud", "rectangle.stack", "doc.text", "exclamationmark.triangle"})
+            QTest::newRow(symbol) << QString::fromLatin1(symbol) << true;
         QTest::newRow("sidebar.left painted") << "sidebar.left" << false;
         QTest::newRow("checkmark painted") << "checkmark" << false;
         QTest::newRow("chevron.down painted") << "chevron.down" << false;

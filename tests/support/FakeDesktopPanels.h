@@ -27,6 +27,7 @@ public:
     void openWebPage(const QUrl &url) override { webPages.append(url); }
 
     int openPanels = 0;
+    std::optional<OpenPanel> lastOpenPanel;
     QStringList savePanels;
     QStringList openedFolders;
     QStringList revealedFiles;

@@ -1,0 +1,628 @@
+#include "showview/ui/ShowView.h"
+
+#include "model/DataSyncManager.h"
+#include "platform/DesktopPanels.h"
+#include "platform/SymbolIcon.h"
+#include "platform/UserDefaults.h"
+#include "showview/content/ShowViewModel.h"
+#include "showview/ui/ShowViewPalette.h"
+#include "showview/ui/ShowViewScreens.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The symbol recoloured to one colour, as the window's text is.
+QIcon tintedSymbolIcon(const QString &symbol, const QColor &color, int side)
+{
+    QPixmap pixmap = SymbolIcon::icon(symbol).pixmap(QSize(side, side) * 2);
+    if (pixmap.isNull())
+        return {};
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), color);
+    painter.end();
+    pixmap.setDevicePixelRatio(2);
+    return QIcon(pixmap);
+}
+
+QFont systemFont(qreal pointSize, QFont::Weight weight = QFont::Normal)
+{
+    QFont font;
+    font.setPointSizeF(pointSize);
+    font.setWeight(weight);
+    return font;
+}
+
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::ButtonText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+void fill(QWidget *widget, const QColor &color)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+}
+
+QLabel *plainLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// A symbol beside a one-line text; the symbol is drawn in the text's colour.
+QWidget *symbolLine(QWidget *parent, QLabel *&icon, QLabel *&text, qreal pointSize)
+{
+    auto *line = new QWidget(parent);
+    auto *layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(5);
+    icon = new QLabel(line);
+    text = plainLabel(line);
+    text->setFont(systemFont(pointSize));
+    layout->addWidget(icon);
+    layout->addWidget(text);
+    return line;
+}
+
+void setSymbol(QLabel *icon, const QString &symbol, const QColor &color, int side)
+{
+    icon->setPixmap(tintedSymbolIcon(symbol, color, side).pixmap(side, side));
+}
+
+// The symbol in its own colours, faded to the text's opacity: a one-colour silhouette of the
+// theme's emblem would lose its mark.
+void setFadedSymbol(QLabel *icon, const QString &symbol, qreal opacity, int side)
+{
+    const qreal ratio = icon->devicePixelRatioF();
+    QPixmap faded(QSize(side, side) * ratio);
+    faded.setDevicePixelRatio(ratio);
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(opacity);
+    painter.drawPixmap(0, 0, SymbolIcon::icon(symbol).pixmap(QSize(side, side), ratio));
+    painter.end();
+    icon->setPixmap(faded);
+}
+
+// Flat header buttons on the dark window: no frame, a faint wash under the pointer.
+const char *headerButtonStyle = "QToolButton { border: none; background: transparent;"
+                                " padding: 3px 6px; border-radius: 6px; }"
+                                "QToolButton:hover, QToolButton:pressed, QToolButton:open"
+                                " { background: rgba(255, 255, 255, 20); }"
+                                "QToolButton::menu-indicator { image: none; width: 0px; }";
+
+QString helpDate(const QDateTime &date)
+{
+    const QLocale locale;
+    const QDateTime local = date.toLocalTime();
+    return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+        + locale.toString(local.time(), QLocale::ShortFormat);
+}
+
+} // namespace
+
+ShowView::ShowView(DataSyncManager *hub, ShowViewModel &model, UserDefaults &defaults,
+                   DesktopPanels &panels, ShowViewScreens &screens, QWidget *parent)
+    : QWidget(parent),
+      m_hub(hub),
+      m_model(model),
+      m_defaults(defaults),
+      m_panels(panels),
+      m_screens(screens)
+{
+    setObjectName(QStringLiteral("ShowView"));
+    fill(this, ShowViewPalette::background());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, ShowViewPalette::text());
+    palette.setColor(QPalette::Text, ShowViewPalette::text());
+    palette.setColor(QPalette::ButtonText, ShowViewPalette::text());
+    palette.setColor(QPalette::Base, ShowViewPalette::background());
+    palette.setColor(QPalette::Button, ShowViewPalette::background());
+    setPalette(palette);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildHeader(layout);
+
+    auto *hairline = new QWidget(this);
+    hairline->setObjectName(QStringLiteral("hairline"));
+    hairline->setFixedHeight(1);
+    fill(hairline, ShowViewPalette::hairline());
+    layout->addWidget(hairline);
+
+    m_pages = new QStackedWidget(this);
+    auto *main = new QWidget(m_pages);
+    m_mainArea = new QVBoxLayout(main);
+    m_mainArea->setContentsMargins(0, 0, 0, 0);
+    m_mainArea->setSpacing(0);
+
+    m_banner = new QWidget(main);
+    m_banner->setObjectName(QStringLiteral("problemBanner"));
+    QColor bannerFill = ShowViewPalette::yellow();
+    bannerFill.setAlphaF(0.1f);
+    fill(m_banner, bannerFill);
+    auto *bannerLayout = new QHBoxLayout(m_banner);
+    bannerLayout->setContentsMargins(20, 8, 20, 8);
+    bannerLayout->setSpacing(8);
+    auto *bannerIcon = new QLabel(m_banner);
+    setSymbol(bannerIcon, QStringLiteral("exclamationmark.triangle"), ShowViewPalette::yellow(),
+              16);
+    m_bannerText = plainLabel(m_banner);
+    m_bannerText->setWordWrap(true);
+    m_bannerText->setFont(systemFont(13));
+    m_bannerText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setTextColor(m_bannerText, ShowViewPalette::yellow());
+    bannerLayout->addWidget(bannerIcon, 0, Qt::AlignVCenter);
+    bannerLayout->addWidget(m_bannerText, 1);
+    m_mainArea->addWidget(m_banner);
+
+    // Until the owner puts in the CDD column, an empty dark area holds its place.
+    m_cddColumn = new QWidget(main);
+    m_mainArea->addWidget(m_cddColumn, 1);
+    m_pages->addWidget(main);
+
+    auto *review = new QWidget(m_pages);
+    m_reviewArea = new QVBoxLayout(review);
+    m_reviewArea->setContentsMargins(0, 0, 0, 0);
+    m_pages->addWidget(review);
+    layout->addWidget(m_pages, 1);
+
+    const auto refreshView = [this]() {
+        refresh();
+    };
+    connect(&m_model, &ShowViewModel::documentChanged, this, refreshView);
+    connect(&m_model, &ShowViewModel::cueRowsChanged, this, refreshView);
+    connect(&m_model, &ShowViewModel::scriptsChanged, this, refreshView);
+    connect(&m_model, &ShowViewModel::deckChanged, this, refreshView);
+    connect(&m_model, &ShowViewModel::deckImportChanged, this, refreshView);
+    connect(&m_model, &ShowViewModel::deckProblemChanged, this, refreshView);
+    connect(&m_model, &ShowViewModel::scriptProblemChanged, this, refreshView);
+    connect(this, &ShowView::fileProblemChanged, this, refreshView);
+
+    observeHub();
+    rememberSeenStack();
+    refresh();
+}
+
+ShowView::~ShowView() = default;
+
+void ShowView::buildHeader(QVBoxLayout *layout)
+{
+    auto *header = new QWidget(this);
+    header->setObjectName(QStringLiteral("header"));
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(20, 12, 20, 12);
+    row->setSpacing(14);
+
+    auto *status = new QVBoxLayout;
+    status->setSpacing(2);
+    m_title = plainLabel(header);
+    m_title->setObjectName(QStringLiteral("stackName"));
+    m_title->setFont(systemFont(15, QFont::DemiBold));
+    status->addWidget(m_title);
+    m_position = plainLabel(header);
+    m_position->setObjectName(QStringLiteral("slidePosition"));
+    m_position->setFont(systemFont(12));
+    setTextColor(m_position, ShowViewPalette::secondaryText());
+    status->addWidget(m_position);
+    m_deckLine = symbolLine(header, m_deckIcon, m_deckText, 12);
+    m_deckLine->setObjectName(QStringLiteral("deckLine"));
+    status->addWidget(m_deckLine, 0, Qt::AlignLeft);
+    row->addLayout(status);
+    row->addStretch(1);
+
+    QLabel *sourceIcon = nullptr;
+    m_sourceLine = symbolLine(header, sourceIcon, m_sourceText, 12);
+    m_sourceLine->setObjectName(QStringLiteral("sourceLine"));
+    setTextColor(m_sourceText, ShowViewPalette::tertiaryText());
+    setFadedSymbol(sourceIcon, QStringLiteral("checkmark.icloud"),
+                   ShowViewPalette::tertiaryText().alphaF(), 14);
+    row->addWidget(m_sourceLine, 0, Qt::AlignVCenter);
+
+    m_scriptsButton = new QToolButton(header);
+    m_scriptsButton->setObjectName(QStringLiteral("scriptsButton"));
+    m_scriptsButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_scriptsButton->setAutoRaise(true);
+    m_scriptsButton->setCursor(Qt::PointingHandCursor);
+    m_scriptsButton->setFont(systemFont(12, QFont::Medium));
+    m_scriptsButton->setIcon(
+        tintedSymbolIcon(QStringLiteral("doc.text"), ShowViewPalette::secondaryText(), 14));
+    m_scriptsButton->setIconSize(QSize(14, 14));
+    m_scriptsButton->setToolTip(QStringLiteral("Add or remove demo scripts (Word files)"));
+    m_scriptsButton->setStyleSheet(QString::fromLatin1(headerButtonStyle));
+    setTextColor(m_scriptsButton, ShowViewPalette::secondaryText());
+    connect(m_scriptsButton, &QToolButton::clicked, this,
+            [this]() { setShowScripts(!m_showScripts); });
+    row->addWidget(m_scriptsButton, 0, Qt::AlignVCenter);
+
+    buildOptionsMenu();
+    row->addWidget(m_optionsButton, 0, Qt::AlignVCenter);
+    layout->addWidget(header);
+}
+
+void ShowView::buildOptionsMenu()
+{
+    m_optionsButton = new QToolButton(this);
+    m_optionsButton->setObjectName(QStringLiteral("optionsButton"));
+    m_optionsButton->setAutoRaise(true);
+    m_optionsButton->setIcon(
+        tintedSymbolIcon(QStringLiteral("ellipsis.circle"), ShowViewPalette::text(), 20));
+    m_optionsButton->setIconSize(QSize(20, 20));
+    m_optionsButton->setPopupMode(QToolButton::InstantPopup);
+    m_optionsButton->setStyleSheet(QString::fromLatin1(headerButtonStyle));
+    m_optionsButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_optionsButton->setToolTip(QStringLiteral("Reload, open a CDD file, bring in the latest "
+                                               "slide deck, or move Show View to another display"));
+    m_optionsButton->setAccessibleName(QStringLiteral("Show View options"));
+
+    m_optionsMenu = new QMenu(m_optionsButton);
+    m_optionsMenu->setObjectName(QStringLiteral("optionsMenu"));
+    // A dark menu for the dark window, whatever the desktop's theme.
+    QPalette menuPalette = m_optionsMenu->palette();
+    menuPalette.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2d));
+    menuPalette.setColor(QPalette::Base, QColor(0x2b, 0x2b, 0x2d));
+    menuPalette.setColor(QPalette::WindowText, ShowViewPalette::text());
+    menuPalette.setColor(QPalette::Text, ShowViewPalette::text());
+    menuPalette.setColor(QPalette::ButtonText, ShowViewPalette::text());
+    menuPalette.setColor(QPalette::Disabled, QPalette::WindowText, ShowViewPalette::tertiaryText());
+    menuPalette.setColor(QPalette::Disabled, QPalette::Text, ShowViewPalette::tertiaryText());
+    menuPalette.setColor(QPalette::Disabled, QPalette::ButtonText, ShowViewPalette::tertiaryText());
+    m_optionsMenu->setPalette(menuPalette);
+    // The screen list is read each time the menu opens.
+    connect(m_optionsMenu, &QMenu::aboutToShow, this, &ShowView::fillScreenEntries);
+    m_optionsButton->setMenu(m_optionsMenu);
+    fillScreenEntries();
+}
+
+void ShowView::fillScreenEntries()
+{
+    m_optionsMenu->clear();
+    m_optionsMenu->addAction(QStringLiteral("Open CDD File…"), this, &ShowView::chooseCDDFile);
+    m_optionsMenu->addSeparator();
+    m_optionsMenu->addSection(QStringLiteral("Show on Display"));
+    const QList<ShowViewScreen> screens = m_screens.screens();
+    for (int i = 0; i < screens.size(); ++i) {
+        QString title = screens.at(i).name;
+        // An ampersand in a display's name is no mnemonic.
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        m_optionsMenu->addAction(title, this,
+                                 [this, screens, i]() { Q_EMIT screenChosen(screens, i); });
+    }
+}
+
+DataSyncManager *ShowView::hub() const
+{
+    return m_hub;
+}
+
+void ShowView::setHub(DataSyncManager *hub)
+{
+    if (m_hub == hub)
+        return;
+    m_hub = hub;
+    observeHub();
+    rememberSeenStack();
+    refresh();
+}
+
+void ShowView::observeHub()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_hubConnections))
+        disconnect(connection);
+    m_hubConnections.clear();
+    if (!m_hub)
+        return;
+    m_hubConnections.append(
+        connect(m_hub, &DataSyncManager::cueStacksChanged, this, &ShowView::hubChanged));
+    m_hubConnections.append(connect(m_hub, &DataSyncManager::selectedCueStackIndexChanged, this,
+                                    &ShowView::hubChanged));
+    m_hubConnections.append(
+        connect(m_hub, &DataSyncManager::selectedCueIndexChanged, this, &ShowView::refresh));
+    m_hubConnections.append(connect(m_hub, &QObject::destroyed, this, [this]() { refresh(); }));
+}
+
+void ShowView::rememberSeenStack()
+{
+    const std::optional<CueStack> stack = selectedStack();
+    m_seenStackID = stack ? std::optional<QUuid>(stack->id) : std::nullopt;
+    m_seenCues = stack ? stack->cues : QList<Cue>();
+}
+
+void ShowView::hubChanged()
+{
+    const std::optional<CueStack> stack = selectedStack();
+    const std::optional<QUuid> id = stack ? std::optional<QUuid>(stack->id) : std::nullopt;
+    const QList<Cue> cues = stack ? stack->cues : QList<Cue>();
+    const bool stackChanged = id != m_seenStackID;
+    const bool cuesChanged = cues != m_seenCues;
+    m_seenStackID = id;
+    m_seenCues = cues;
+    if (stackChanged)
+        followSelectedStack();
+    if (cuesChanged && stack)
+        m_model.rematchCues(stack->cues);
+    refresh();
+}
+
+void ShowView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    followSelectedStack();
+    rememberSeenStack();
+    refresh();
+}
+
+// --- Derived values
+
+std::optional<CueStack> ShowView::selectedStack() const
+{
+    if (!m_hub)
+        return std::nullopt;
+    const QList<CueStack> &stacks = m_hub->cueStacks();
+    const int index = m_hub->selectedCueStackIndex();
+    if (index < 0 || index >= stacks.size())
+        return std::nullopt;
+    return stacks.at(index);
+}
+
+std::optional<int> ShowView::liveCue() const
+{
+    if (!m_hub || m_hub->selectedCueIndex() < 0)
+        return std::nullopt;
+    return m_hub->selectedCueIndex();
+}
+
+std::optional<qint64> ShowView::nowRowID() const
+{
+    const std::optional<int> live = liveCue();
+    if (!live)
+        return std::nullopt;
+    const auto found = m_model.cueRows().constFind(*live);
+    if (found == m_model.cueRows().constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<QString> ShowView::slidePosition(const std::optional<CDDDocument> &document,
+                                               std::optional<qint64> nowRowID)
+{
+    if (!document)
+        return std::nullopt;
+    const QList<CDDItem> slides = document->slideItems();
+    if (slides.isEmpty())
+        return std::nullopt;
+    const QString count = QString::number(slides.size());
+    QStringList parts;
+    QString last = count + QStringLiteral(" slides");
+    if (nowRowID) {
+        for (qsizetype i = 0; i < slides.size(); ++i) {
+            if (slides.at(i).id == *nowRowID) {
+                last = QStringLiteral("slide ") + QString::number(i + 1) + QStringLiteral(" of ")
+                    + count;
+                break;
+            }
+        }
+        std::optional<QString> section;
+        for (const CDDItem &item : document->items) {
+            if (item.kind == CDDItem::Kind::section && item.id < *nowRowID)
+                section = item.title;
+        }
+        if (section)
+            parts.append(*section);
+    }
+    parts.append(last);
+    return parts.join(QStringLiteral(" · "));
+}
+
+// --- View state
+
+void ShowView::setFileProblem(const std::optional<QString> &problem)
+{
+    if (m_fileProblem == problem)
+        return;
+    m_fileProblem = problem;
+    Q_EMIT fileProblemChanged();
+}
+
+std::optional<QString> ShowView::bannerProblem() const
+{
+    if (m_fileProblem)
+        return m_fileProblem;
+    if (m_model.deckProblem())
+        return m_model.deckProblem();
+    return m_model.scriptProblem();
+}
+
+void ShowView::setShowScripts(bool show)
+{
+    if (m_showScripts == show)
+        return;
+    m_showScripts = show;
+    Q_EMIT showScriptsChanged();
+}
+
+double ShowView::slideFraction() const
+{
+    return m_defaults.doubleValue(QString::fromLatin1(slideFractionKey))
+        .value_or(defaultSlideFraction);
+}
+
+void ShowView::setSlideFraction(double fraction)
+{
+    if (m_defaults.doubleValue(QString::fromLatin1(slideFractionKey)) == fraction)
+        return;
+    m_defaults.setValue(QString::fromLatin1(slideFractionKey), fraction);
+    Q_EMIT slideFractionChanged();
+}
+
+void ShowView::dragSlideColumn(qreal dx, qreal width)
+{
+    const qreal usable = width - rowInsets;
+    if (usable <= 0)
+        return;
+    if (!m_dragStartFraction)
+        m_dragStartFraction = slideFraction();
+    qreal slide = *m_dragStartFraction * usable + dx;
+    if (slide < minimumSlideWidth)
+        slide = minimumSlideWidth;
+    else
+        slide = qMin(slide, qMax(usable - minimumDetailsWidth, minimumSlideWidth));
+    setSlideFraction(slide / usable);
+}
+
+void ShowView::endSlideColumnDrag()
+{
+    m_dragStartFraction.reset();
+}
+
+void ShowView::resetSlideFraction()
+{
+    setSlideFraction(defaultSlideFraction);
+}
+
+// --- Actions
+
+void ShowView::followSelectedStack()
+{
+    const std::optional<CueStack> stack = selectedStack();
+    if (!stack)
+        return;
+    m_model.loadStack(stack->id);
+    m_model.rematchCues(stack->cues);
+}
+
+void ShowView::chooseCDDFile()
+{
+    const std::optional<CueStack> stack = selectedStack();
+    if (!stack)
+        return;
+    OpenPanel panel;
+    panel.title = QStringLiteral("Choose the CDD (downloaded from Google Sheets as .xlsx or .csv)");
+    panel.nameFilters = {QStringLiteral("CDD (*.xlsx *.XLSX *.csv *.CSV)")};
+    const std::optional<QString> file = m_panels.chooseFileToOpen(window(), panel);
+    if (!file || file->isEmpty())
+        return;
+    const Status<CDDOpenError> opened = m_model.openCDDFile(*file, stack->id);
+    if (opened)
+        setFileProblem(std::nullopt);
+    else
+        setFileProblem(opened.error().description());
+}
+
+// --- Parts put in by the owner
+
+void ShowView::setCDDColumn(QWidget *column)
+{
+    if (!column || column == m_cddColumn)
+        return;
+    column->setParent(m_mainArea->parentWidget());
+    delete m_mainArea->replaceWidget(m_cddColumn, column);
+    m_mainArea->setStretchFactor(column, 1);
+    delete m_cddColumn;
+    m_cddColumn = column;
+    column->show();
+}
+
+void ShowView::setDeckReview(QWidget *review)
+{
+    if (!review || review == m_deckReview)
+        return;
+    delete m_deckReview;
+    m_deckReview = review;
+    review->setParent(m_reviewArea->parentWidget());
+    m_reviewArea->addWidget(review);
+    refreshPages();
+}
+
+bool ShowView::isShowingDeckReview() const
+{
+    return m_pages->currentIndex() == 1;
+}
+
+// --- Rendering
+
+void ShowView::refresh()
+{
+    refreshHeader();
+    refreshBanner();
+    refreshPages();
+}
+
+void ShowView::refreshHeader()
+{
+    const std::optional<CueStack> stack = selectedStack();
+    if (stack) {
+        QString name = stack->name;
+        name.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        m_title->setText(name);
+    } else {
+        m_title->setText(QStringLiteral("No cue stack"));
+    }
+
+    const std::optional<QString> position = slidePosition(m_model.document(), nowRowID());
+    m_position->setVisible(position.has_value());
+    m_position->setText(position.value_or(QString()));
+
+    if (const std::optional<DeckLineup> &deck = m_model.deck()) {
+        const qsizetype unused = deck->unusedSlides().size();
+        QString text = QStringLiteral("Slides from ") + deck->deckName;
+        if (unused > 0)
+            text += QStringLiteral(" · ") + QString::number(unused)
+                + QStringLiteral(" not in the CDD");
+        const QColor color
+            = unused > 0 ? ShowViewPalette::yellow() : ShowViewPalette::secondaryText();
+        m_deckText->setText(text);
+        setTextColor(m_deckText, color);
+        setSymbol(m_deckIcon, QStringLiteral("rectangle.stack"), color, 14);
+        m_deckLine->setToolTip(QStringLiteral("Brought in ") + helpDate(deck->imported));
+        m_deckLine->show();
+    } else {
+        m_deckLine->hide();
+    }
+
+    if (const std::optional<CDDDocument> &document = m_model.document()) {
+        m_sourceText->setText(document->sourceName);
+        m_sourceLine->setToolTip(QStringLiteral("Updated ") + helpDate(document->fetched));
+        m_sourceLine->show();
+    } else {
+        m_sourceLine->hide();
+    }
+
+    m_scriptsButton->setVisible(stack.has_value());
+    m_scriptsButton->setText(m_model.scripts().isEmpty() ? QStringLiteral("Add Scripts")
+                                                         : QStringLiteral("Scripts"));
+}
+
+void ShowView::refreshBanner()
+{
+    const std::optional<QString> problem = bannerProblem();
+    m_bannerText->setText(problem.value_or(QString()));
+    m_banner->setVisible(problem.has_value());
+}
+
+void ShowView::refreshPages()
+{
+    const bool review = m_model.deckImport().has_value() && m_model.document().has_value();
+    m_pages->setCurrentIndex(review ? 1 : 0);
+}

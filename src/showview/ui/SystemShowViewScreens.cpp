@@ -1,0 +1,27 @@
+#include "showview/ui/SystemShowViewScreens.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+QList<ShowViewScreen> SystemShowViewScreens::screens() const
+{
+    QList<ShowViewScreen> result;
+    const QList<QScreen *> all = QGuiApplication::screens();
+    for (QScreen *screen : all)
+        result.append({screen->name(), screen->availableGeometry()});
+    return result;
+}
+
+std::optional<int> SystemShowViewScreens::mainScreen() const
+{
+    QScreen *main = nullptr;
+    if (QWindow *focus = QGuiApplication::focusWindow())
+        main = focus->screen();
+    if (!main)
+        main = QGuiApplication::primaryScreen();
+    const int index = int(QGuiApplication::screens().indexOf(main));
+    if (index < 0)
+        return std::nullopt;
+    return index;
+}
