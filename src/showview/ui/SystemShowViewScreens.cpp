@@ -8,8 +8,12 @@ QList<ShowViewScreen> SystemShowViewScreens::screens() const
 {
     QList<ShowViewScreen> result;
     const QList<QScreen *> all = QGuiApplication::screens();
-    for (QScreen *screen : all)
-        result.append({screen->name(), screen->availableGeometry()});
+    for (QScreen *screen : all) {
+        // The monitor's model ("DELL U2720Q") reads better than the connector ("DP-2").
+        const QString name
+            = screen->model().trimmed().isEmpty() ? screen->name() : screen->model().trimmed();
+        result.append({name, screen->availableGeometry()});
+    }
     return result;
 }
 
