@@ -1,0 +1,406 @@
+#include "showview/ui/CDDRowArea.h"
+
+#include "showview/ui/DeckExtraRow.h"
+#include "showview/ui/ShowViewPalette.h"
+#include "showview/ui/ShowViewPictureCache.h"
+
+#include <QContextMenuEvent>
+#include <QEasingCurve>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QVariantAnimation>
+#include <algorithm>
+#include <cmath>
+
+CDDRowArea::CDDRowArea(ShowViewPictureCache &pictures, QWidget *parent)
+    : QAbstractScrollArea(parent), m_pictures(pictures)
+{
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(20);
+    // The scroll bar belongs to the dark window whatever the desktop's theme.
+    QPalette dark = verticalScrollBar()->palette();
+    dark.setColor(QPalette::Window, ShowViewPalette::background());
+    dark.setColor(QPalette::Base, ShowViewPalette::background());
+    dark.setColor(QPalette::Button, QColor::fromRgbF(0.22f, 0.22f, 0.22f));
+    dark.setColor(QPalette::Light, QColor::fromRgbF(0.3f, 0.3f, 0.3f));
+    dark.setColor(QPalette::Midlight, QColor::fromRgbF(0.26f, 0.26f, 0.26f));
+    dark.setColor(QPalette::Mid, QColor::fromRgbF(0.16f, 0.16f, 0.16f));
+    dark.setColor(QPalette::Dark, QColor::fromRgbF(0.1f, 0.1f, 0.1f));
+    dark.setColor(QPalette::Shadow, Qt::black);
+    dark.setColor(QPalette::ButtonText, ShowViewPalette::secondaryText());
+    verticalScrollBar()->setPalette(dark);
+}
+
+void CDDRowArea::setContent(Content content)
+{
+    const bool newRows = !m_content.document || !content.document
+        || m_content.document->items != content.document->items;
+    const std::optional<Anchor> anchor = newRows ? std::nullopt : topAnchor();
+    m_content = std::move(content);
+    m_indexByID.clear();
+    m_blocks.clear();
+    if (m_content.document) {
+        const QList<CDDItem> &items = m_content.document->items;
+        m_blocks.resize(items.size());
+        for (int i = int(items.size()) - 1; i >= 0; --i)
+            m_indexByID.insert(items.at(i).id, i);
+    }
+    if (newRows) {
+        m_cddTop.reset();
+        m_pendingInitialScroll = true;
+    }
+    // States first, then heights: both follow the live row that is already known.
+    const std::optional<int> nowIndex = indexOf(m_nowRowID);
+    const std::optional<qint64> previousID
+        = m_content.document ? m_content.document->previousSlideID(m_nowRowID) : std::nullopt;
+    for (int i = 0; i < m_blocks.size(); ++i)
+        m_blocks[i].state = stateFor(i, nowIndex, previousID);
+    if (newRows)
+        verticalScrollBar()->setValue(0);
+    measureAll(anchor);
+    if (m_pendingInitialScroll && isVisible() && viewport()->height() > 0) {
+        m_pendingInitialScroll = false;
+        if (const std::optional<int> target = scrollTargetIndex())
+            scrollToIndex(*target, 0);
+        else
+            scrollTo(0, 0);
+    }
+}
+
+void CDDRowArea::setSlideFraction(double fraction)
+{
+    if (m_fraction == fraction)
+        return;
+    m_fraction = fraction;
+    measureAll(topAnchor());
+}
+
+void CDDRowArea::picturesChanged()
+{
+    m_sizes.clear();
+    measureAll(topAnchor());
+}
+
+std::optional<int> CDDRowArea::indexOf(std::optional<qint64> id) const
+{
+    if (!id)
+        return std::nullopt;
+    const auto found = m_indexByID.constFind(*id);
+    if (found == m_indexByID.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+CDDRowArea::State CDDRowArea::stateFor(int index, std::optional<int> nowIndex,
+                                       std::optional<qint64> previousID) const
+{
+    const qint64 id = m_content.document->items.at(index).id;
+    if (m_nowRowID && *m_nowRowID == id)
+        return State::now;
+    if (previousID && *previousID == id)
+        return State::previous;
+    if (nowIndex && index < *nowIndex)
+        return State::past;
+    return State::upcoming;
+}
+
+std::optional<QString> CDDRowArea::pictureFor(const CDDItem &item) const
+{
+    const auto slide = m_content.slidePictures.constFind(item.id);
+    if (slide != m_content.slidePictures.constEnd())
+        return *slide;
+    if (item.image && m_content.cddFolder)
+        return ShowViewPictureCache::pictureFile(*m_content.cddFolder, *item.image);
+    return std::nullopt;
+}
+
+double CDDRowArea::rowHeight(int index)
+{
+    Block &block = m_blocks[index];
+    double &height = block.heights[size_t(block.state)];
+    if (height < 0) {
+        const CDDItem &item = m_content.document->items.at(index);
+        height = std::ceil(
+            CDDRowView(item, block.state, pictureFor(item), m_content.cddFolder, m_columns)
+                .height(m_sizes));
+    }
+    return height;
+}
+
+double CDDRowArea::extraHeight(int index) const
+{
+    const Block &block = m_blocks.at(index);
+    return block.state == State::past ? 0 : block.extraFull;
+}
+
+std::optional<CDDRowArea::Anchor> CDDRowArea::topAnchor() const
+{
+    if (m_blocks.isEmpty() || m_measuredWidth < 0)
+        return std::nullopt;
+    const int scroll = verticalScrollBar()->value();
+    const int index = blockAt(scroll);
+    return Anchor {index, scroll - m_blocks.at(index).top};
+}
+
+void CDDRowArea::measureAll(std::optional<Anchor> anchor)
+{
+
+    const ShowColumns columns(viewport()->width(), m_fraction);
+    const bool newColumns = !(columns == m_columns);
+    m_columns = columns;
+    m_measuredWidth = viewport()->width();
+    m_leadingHeight = 0;
+    const auto leading = m_content.extraSlides.constFind(-1);
+    if (m_content.deckFolder && leading != m_content.extraSlides.constEnd() && !leading->isEmpty())
+        m_leadingHeight
+            = std::ceil(DeckExtraRow(*leading, *m_content.deckFolder, m_columns).height(m_sizes));
+    for (int i = 0; i < m_blocks.size(); ++i) {
+        Block &block = m_blocks[i];
+        block.heights = {-1, -1, -1, -1};
+        block.extraFull = 0;
+        const qint64 id = m_content.document->items.at(i).id;
+        const auto extra = m_content.extraSlides.constFind(id);
+        if (m_content.deckFolder && extra != m_content.extraSlides.constEnd() && !extra->isEmpty()
+            && m_indexByID.value(id) == i)
+            block.extraFull
+                = std::ceil(DeckExtraRow(*extra, *m_content.deckFolder, m_columns).height(m_sizes));
+    }
+    updateTops(0);
+    // Keep the row at the top where it was while the rows changed height around it.
+    if (anchor && anchor->index < m_blocks.size() && !m_animation)
+        verticalScrollBar()->setValue(
+            int(std::lround(m_blocks.at(anchor->index).top + anchor->offset)));
+    viewport()->update();
+    if (newColumns)
+        emit columnsChanged(m_columns);
+}
+
+void CDDRowArea::updateTops(int from)
+{
+    from = std::clamp(from, 0, int(m_blocks.size()));
+    double top = from == 0 ? m_leadingHeight : m_blocks.at(from - 1).top;
+    if (from > 0)
+        top += rowHeight(from - 1) + extraHeight(from - 1);
+    for (int i = from; i < m_blocks.size(); ++i) {
+        m_blocks[i].top = top;
+        top += rowHeight(i) + extraHeight(i);
+    }
+    updateScrollRange();
+}
+
+double CDDRowArea::contentHeight() const
+{
+    if (m_blocks.isEmpty())
+        return m_leadingHeight;
+    const int last = int(m_blocks.size()) - 1;
+    const Block &block = m_blocks.at(last);
+    return block.top + block.heights[size_t(block.state)] + extraHeight(last);
+}
+
+void CDDRowArea::updateScrollRange()
+{
+    const int height = viewport()->height();
+    verticalScrollBar()->setPageStep(height);
+    verticalScrollBar()->setRange(
+        0, std::max(0, int(std::ceil(contentHeight())) + bottomSpace - height));
+}
+
+QRectF CDDRowArea::rowRect(int itemIndex) const
+{
+    const Block &block = m_blocks.at(itemIndex);
+    return QRectF(0, block.top, viewport()->width(), block.heights[size_t(block.state)]);
+}
+
+int CDDRowArea::blockAt(double y) const
+{
+    // The last block whose top is at or above y.
+    const auto after = std::upper_bound(m_blocks.cbegin(), m_blocks.cend(), y,
+                                        [](double value, const Block &b) { return value < b.top; });
+    return std::max(0, int(after - m_blocks.cbegin()) - 1);
+}
+
+std::optional<int> CDDRowArea::itemIndexAt(const QPoint &viewportPoint) const
+{
+    if (m_blocks.isEmpty())
+        return std::nullopt;
+    const double y = viewportPoint.y() + verticalScrollBar()->value();
+    const int index = blockAt(y);
+    const QRectF row = rowRect(index);
+    if (y < row.top() || y >= row.bottom())
+        return std::nullopt; // the leading band or a band of unused slides
+    return index;
+}
+
+void CDDRowArea::setNowRowID(std::optional<qint64> id)
+{
+    if (id == m_nowRowID)
+        return;
+    m_nowRowID = id;
+    m_cddTop.reset();
+    m_lastRestyled = 0;
+    if (!m_content.document)
+        return;
+
+    const std::optional<int> nowIndex = indexOf(id);
+    const std::optional<qint64> previousID = m_content.document->previousSlideID(id);
+    int firstChanged = -1;
+    int changed = 0;
+    for (int i = 0; i < m_blocks.size(); ++i) {
+        const State state = stateFor(i, nowIndex, previousID);
+        if (state == m_blocks.at(i).state)
+            continue;
+        m_blocks[i].state = state;
+        if (firstChanged < 0)
+            firstChanged = i;
+        ++changed;
+    }
+    if (firstChanged >= 0) {
+        updateTops(firstChanged);
+        viewport()->update();
+    }
+    m_lastRestyled = changed;
+
+    if (const std::optional<int> target = scrollTargetIndex()) {
+        const bool animate = isVisible() && !m_pendingInitialScroll;
+        scrollToIndex(*target, animate ? scrollAnimationMs : 0);
+    }
+}
+
+void CDDRowArea::follow()
+{
+    m_cddTop.reset();
+    if (const std::optional<int> target = scrollTargetIndex())
+        scrollToIndex(*target, isVisible() ? scrollAnimationMs : 0);
+}
+
+void CDDRowArea::nudge(qint64 rows)
+{
+    if (m_blocks.isEmpty())
+        return;
+    int base = 0;
+    if (m_cddTop) {
+        base = *m_cddTop;
+    } else if (m_nowRowID) {
+        const std::optional<qint64> previousID = m_content.document->previousSlideID(m_nowRowID);
+        base = indexOf(previousID ? previousID : m_nowRowID).value_or(0);
+    }
+    const qint64 top = std::clamp<qint64>(base + rows, 0, m_blocks.size() - 1);
+    m_cddTop = int(top);
+    scrollToIndex(int(top), isVisible() ? nudgeAnimationMs : 0);
+}
+
+std::optional<int> CDDRowArea::scrollTargetIndex() const
+{
+    const std::optional<int> nowIndex = indexOf(m_nowRowID);
+    if (!nowIndex)
+        return std::nullopt;
+    if (const std::optional<int> previous
+        = indexOf(m_content.document->previousSlideID(m_nowRowID)))
+        return previous;
+    return *nowIndex > 0 ? *nowIndex - 1 : *nowIndex;
+}
+
+void CDDRowArea::scrollToIndex(int index, int durationMs)
+{
+    scrollTo(int(std::lround(m_blocks.at(index).top)), durationMs);
+}
+
+void CDDRowArea::scrollTo(int y, int durationMs)
+{
+    m_scrollTarget = y;
+    if (m_animation)
+        m_animation->stop();
+    QScrollBar *bar = verticalScrollBar();
+    if (durationMs <= 0 || bar->value() == y) {
+        bar->setValue(y);
+        return;
+    }
+    auto *animation = new QVariantAnimation(this);
+    animation->setStartValue(bar->value());
+    animation->setEndValue(y);
+    animation->setDuration(durationMs);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(animation, &QVariantAnimation::valueChanged, bar,
+            [bar](const QVariant &value) { bar->setValue(value.toInt()); });
+    m_animation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void CDDRowArea::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), ShowViewPalette::background());
+    if (!m_content.document)
+        return;
+    const int scroll = verticalScrollBar()->value();
+    const double width = viewport()->width();
+    const QRectF exposed = QRectF(event->rect()).translated(0, scroll);
+    painter.translate(0, -scroll);
+
+    const auto leading = m_content.extraSlides.constFind(-1);
+    if (m_leadingHeight > 0 && exposed.top() < m_leadingHeight)
+        DeckExtraRow(*leading, *m_content.deckFolder, m_columns)
+            .paint(painter, QRectF(0, 0, width, m_leadingHeight), m_pictures, m_sizes);
+
+    const QList<CDDItem> &items = m_content.document->items;
+    for (int i = m_blocks.isEmpty() ? 0 : blockAt(exposed.top()); i < m_blocks.size(); ++i) {
+        const Block &block = m_blocks.at(i);
+        if (block.top > exposed.bottom())
+            break;
+        const CDDItem &item = items.at(i);
+        const double height = block.heights[size_t(block.state)];
+        if (block.top + height >= exposed.top())
+            CDDRowView(item, block.state, pictureFor(item), m_content.cddFolder, m_columns)
+                .paint(painter, QRectF(0, block.top, width, height), m_pictures, m_sizes);
+        const double extra = extraHeight(i);
+        if (extra > 0)
+            DeckExtraRow(m_content.extraSlides.value(item.id), *m_content.deckFolder, m_columns)
+                .paint(painter, QRectF(0, block.top + height, width, extra), m_pictures, m_sizes);
+    }
+}
+
+void CDDRowArea::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (viewport()->width() != m_measuredWidth)
+        measureAll(topAnchor());
+    else
+        updateScrollRange();
+    if (m_pendingInitialScroll && isVisible() && viewport()->height() > 0) {
+        m_pendingInitialScroll = false;
+        if (const std::optional<int> target = scrollTargetIndex())
+            scrollToIndex(*target, 0);
+    }
+}
+
+void CDDRowArea::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
+    if (m_pendingInitialScroll && viewport()->height() > 0) {
+        m_pendingInitialScroll = false;
+        if (const std::optional<int> target = scrollTargetIndex())
+            scrollToIndex(*target, 0);
+    }
+}
+
+void CDDRowArea::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void CDDRowArea::contextMenuEvent(QContextMenuEvent *event)
+{
+    const std::optional<int> index = itemIndexAt(event->pos());
+    if (!index || !m_fillMenu)
+        return;
+    QMenu menu(this);
+    m_fillMenu(menu, m_content.document->items.at(*index));
+    if (!menu.isEmpty())
+        menu.exec(event->globalPos());
+}

@@ -1,0 +1,172 @@
+#include "showview/ui/ShowViewDrawing.h"
+
+#include "platform/SymbolIcon.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QTextLayout>
+#include <cmath>
+
+namespace ShowViewDrawing {
+
+namespace {
+
+struct LaidOutText
+{
+    QList<QTextLine> lines;
+    double height = 0;
+};
+
+// Lays the text out in lines of the width; with maxLines, the last line kept is where it ends.
+double layOut(QTextLayout &layout, double width, int maxLines)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    int count = 0;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max(width, 1.0));
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        ++count;
+        if (maxLines > 0 && count >= maxLines)
+            break;
+    }
+    layout.endLayout();
+    return y;
+}
+
+QString plainLines(const QString &text)
+{
+    // QTextLayout breaks at U+2028 and "\n" alike; keep line feeds as typed.
+    QString result = text;
+    result.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return result;
+}
+
+} // namespace
+
+QFont font(double size, QFont::Weight weight, double letterSpacing)
+{
+    QFont result = QApplication::font();
+    result.setPixelSize(std::max(1, int(std::lround(size))));
+    result.setWeight(weight);
+    if (letterSpacing != 0)
+        result.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return result;
+}
+
+double textHeight(const QFont &font, const QString &text, double width, int maxLines)
+{
+    if (text.isEmpty())
+        return QFontMetricsF(font).height();
+    QTextLayout layout(plainLines(text), font);
+    return layOut(layout, width, maxLines);
+}
+
+double textWidth(const QFont &font, const QString &text)
+{
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+void drawText(QPainter &painter, const QRectF &rect, const QFont &font, const QColor &color,
+              const QString &text, int maxLines)
+{
+    if (text.isEmpty())
+        return;
+    const QString shown = plainLines(text);
+    QTextLayout layout(shown, font);
+    layOut(layout, rect.width(), maxLines);
+    painter.save();
+    painter.setPen(color);
+    painter.setFont(font);
+    const int count = layout.lineCount();
+    for (int i = 0; i < count; ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const bool cut = i == count - 1 && line.textStart() + line.textLength() < shown.size();
+        if (!cut) {
+            line.draw(&painter, rect.topLeft());
+            continue;
+        }
+        const QString rest = shown.mid(line.textStart()).replace(QChar::LineSeparator, u' ');
+        const QString elided = QFontMetricsF(font).elidedText(rest, Qt::ElideRight, rect.width());
+        painter.drawText(QPointF(rect.left(), rect.top() + line.y() + line.ascent()), elided);
+    }
+    painter.restore();
+}
+
+QPixmap symbolPixmap(const QString &symbol, const QColor &color, int side)
+{
+    // Made once per symbol, colour and size: rows repaint on every cue step.
+    static QHash<QString, QPixmap> pixmaps;
+    const QString key = symbol + QLatin1Char('|') + QString::number(color.rgba(), 16)
+        + QLatin1Char('|') + QString::number(side);
+    const auto found = pixmaps.constFind(key);
+    if (found != pixmaps.constEnd())
+        return *found;
+    // Twice the size, so it stays sharp on high-density screens.
+    QPixmap pixmap = SymbolIcon::icon(symbol).pixmap(side * 2, side * 2);
+    if (!pixmap.isNull()) {
+        QPainter tint(&pixmap);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(pixmap.rect(), color);
+    }
+    pixmaps.insert(key, pixmap);
+    return pixmap;
+}
+
+void drawSymbol(QPainter &painter, const QString &symbol, const QRectF &square, const QColor &color)
+{
+    const QPixmap pixmap
+        = symbolPixmap(symbol, color, std::max(1, int(std::lround(square.height()))));
+    if (pixmap.isNull())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(square, pixmap, QRectF(pixmap.rect()));
+    painter.restore();
+}
+
+void drawPicture(QPainter &painter, const QImage &picture, const QRectF &rect, double radius,
+                 const QColor &outline, double lineWidth)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath shape;
+    shape.addRoundedRect(rect, radius, radius);
+    painter.setClipPath(shape, Qt::IntersectClip);
+    painter.drawImage(rect, picture);
+    painter.setClipping(false);
+    if (lineWidth > 0) {
+        QPen pen(outline, lineWidth);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        // The stroke is centred on the shape's edge, half of it inside the picture.
+        painter.drawPath(shape);
+    }
+    painter.restore();
+}
+
+void drawBottomRule(QPainter &painter, const QRectF &rowRect, const QColor &color)
+{
+    painter.fillRect(QRectF(rowRect.left(), rowRect.bottom() - 1, rowRect.width(), 1), color);
+}
+
+double fittedHeight(const QSize &pictureSize, double width)
+{
+    if (!pictureSize.isValid() || pictureSize.width() <= 0)
+        return 0;
+    return width * pictureSize.height() / pictureSize.width();
+}
+
+} // namespace ShowViewDrawing

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+// Drawing helpers shared by the painted rows of the Show View's lists. Sizes are in points,
+// which Qt draws as device-independent pixels.
+namespace ShowViewDrawing {
+
+// The system font at a size and weight, with an optional letter spacing in points.
+QFont font(double size, QFont::Weight weight = QFont::Normal, double letterSpacing = 0);
+
+// Height of a text wrapped at the width; maxLines 0 for as many lines as it needs.
+double textHeight(const QFont &font, const QString &text, double width, int maxLines = 0);
+// Width of a text on one line.
+double textWidth(const QFont &font, const QString &text);
+
+// Draws a plain text wrapped in the rectangle, cut after maxLines lines (0: no limit) with an
+// ellipsis on the last line shown.
+void drawText(QPainter &painter, const QRectF &rect, const QFont &font, const QColor &color,
+              const QString &text, int maxLines = 0);
+
+// A system symbol recoloured to one colour, twice the side in pixels; null for an unknown one.
+QPixmap symbolPixmap(const QString &symbol, const QColor &color, int side);
+// A system symbol, recoloured, filling the square.
+void drawSymbol(QPainter &painter, const QString &symbol, const QRectF &square,
+                const QColor &color);
+
+// A picture scaled to fill the rectangle (its aspect ratio is the caller's), clipped to a
+// rounded rectangle, and outlined when lineWidth is above 0.
+void drawPicture(QPainter &painter, const QImage &picture, const QRectF &rect, double radius,
+                 const QColor &outline, double lineWidth);
+
+// A 1-point rule along the bottom edge of a row.
+void drawBottomRule(QPainter &painter, const QRectF &rowRect, const QColor &color);
+
+// The height a picture of the size takes at the width, aspect ratio kept; 0 for no size.
+double fittedHeight(const QSize &pictureSize, double width);
+
+} // namespace ShowViewDrawing

@@ -1,0 +1,268 @@
+// The CDD column over the real Show View model and document hub: the page it shows, the rows it
+// marks as cues are fired in the main window, and the slide column's drag.
+#include "IsolatedEnvironment.h"
+#include "model/DataSyncManager.h"
+#include "platform/SymbolIcon.h"
+#include "showview/content/ShowViewModel.h"
+#include "showview/ui/CDDHeaderBar.h"
+#include "showview/ui/CDDRowArea.h"
+#include "showview/ui/CDDRowList.h"
+#include "showview/ui/ColumnDragHandle.h"
+#include "showview/ui/ShowViewPictureCache.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+using State = CDDRowView::State;
+
+namespace {
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(BREVANT_TEST_DATA "/showview/") + name;
+}
+
+Cue cue(const QString &number, const QString &text)
+{
+    Cue made;
+    made.values = {number, text};
+    return made;
+}
+
+// Cues that follow the Gala CDD's keynote sheet.
+CueStack galaStack()
+{
+    CueStack stack;
+    stack.name = QStringLiteral("Keynote\nDay 1");
+    stack.columns = {Column {QUuid::createUuid(), QStringLiteral("Cue")},
+                     Column {QUuid::createUuid(), QStringLiteral("What")}};
+    stack.cues = {cue("1", "Opening: welcome video, Dana Ruiz, good evening everyone"),
+                  cue("2", "Agenda slide, what we will cover"),
+                  cue("3", "Roadmap, Sam Lee, looking ahead to next year"),
+                  cue("4", "Customer story video, meet our customer"),
+                  cue("5", "Demo: let me show you"),
+                  cue("6", "Close: thank you all, house up")};
+    return stack;
+}
+
+bool hasLabel(const QWidget &widget, const QString &text)
+{
+    for (const QLabel *label : widget.findChildren<QLabel *>())
+        if (label->text() == text && label->isVisibleTo(&widget))
+            return true;
+    return false;
+}
+
+// Saves what the column looks like when BREVANT_SCREENSHOTS names a folder.
+void screenshot(QWidget &widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("BREVANT_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(450); // the scroll animation
+    widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+class TestCDDRowList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { SymbolIcon::installFallbackTheme(); }
+    void init();
+    void cleanup();
+
+    void emptyState();
+    void loadingFromGoogleDrive();
+    void followsFiredCues();
+    void slideColumnDrag();
+    void draggedFraction_data();
+    void draggedFraction();
+
+private:
+    std::unique_ptr<IsolatedEnvironment> m_environment;
+};
+
+void TestCDDRowList::init()
+{
+    m_environment = std::make_unique<IsolatedEnvironment>();
+}
+
+void TestCDDRowList::cleanup()
+{
+    m_environment.reset();
+}
+
+void TestCDDRowList::emptyState()
+{
+    DataSyncManager hub;
+    ShowViewModel model;
+    ShowViewPictureCache pictures;
+    hub.setCueStacks({galaStack()}, 0);
+    CDDRowList list(hub, model, pictures);
+    list.resize(900, 700);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCOMPARE(list.page(), CDDRowList::Page::empty);
+    QVERIFY(hasLabel(list, QStringLiteral("Follow the CDD here")));
+    screenshot(list, QStringLiteral("empty"));
+
+    auto *open = list.findChild<QPushButton *>(QStringLiteral("openCDDFile"));
+    QVERIFY(open && open->isVisible());
+    QCOMPARE(open->text(), QStringLiteral("Open CDD File…"));
+    QSignalSpy requested(&list, &CDDRowList::openCDDFileRequested);
+    QTest::mouseClick(open, Qt::LeftButton);
+    QCOMPARE(requested.count(), 1);
+
+    // No stack selected at all: the same empty state.
+    hub.setSelectedCueStackIndex(5);
+    QCOMPARE(list.page(), CDDRowList::Page::empty);
+}
+
+void TestCDDRowList::loadingFromGoogleDrive()
+{
+    DataSyncManager hub;
+    ShowViewModel model;
+    ShowViewPictureCache pictures;
+    CueStack linked = galaStack();
+    linked.linkedDocuments = QList<LinkedDriveDocument> {LinkedDriveDocument {}};
+    CueStack empty = galaStack();
+    empty.linkedDocuments = QList<LinkedDriveDocument> {};
+    hub.setCueStacks({linked, empty}, 0);
+    CDDRowList list(hub, model, pictures);
+    list.resize(900, 700);
+    list.show();
+    QCOMPARE(list.page(), CDDRowList::Page::loading);
+    QVERIFY(hasLabel(list, QStringLiteral("Loading the CDD from Google Drive…")));
+    screenshot(list, QStringLiteral("loading"));
+    // An empty list of linked documents is no document on its way.
+    hub.setSelectedCueStackIndex(1);
+    QCOMPARE(list.page(), CDDRowList::Page::empty);
+}
+
+void TestCDDRowList::followsFiredCues()
+{
+    DataSyncManager hub;
+    ShowViewModel model;
+    ShowViewPictureCache pictures;
+    const CueStack stack = galaStack();
+    hub.setCueStacks({stack}, 0);
+    CDDRowList list(hub, model, pictures);
+    list.resize(1000, 640);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+    model.loadStack(stack.id);
+    const Status<CDDOpenError> opened = model.openCDDFile(fixture("Gala CDD.xlsx"), stack.id);
+    QVERIFY2(opened.ok(), qPrintable(opened.ok() ? QString() : opened.error().description()));
+    model.rematchCues(stack.cues);
+    QCOMPARE(list.page(), CDDRowList::Page::rows);
+    CDDRowArea *area = list.rowArea();
+    const QList<CDDItem> &items = model.document()->items;
+    QCOMPARE(area->itemCount(), items.size());
+    for (int i = 0; i < area->itemCount(); ++i)
+        QCOMPARE(area->state(i), State::upcoming);
+    screenshot(list, QStringLiteral("rows-no-cue"));
+
+    const QMap<int, qint64> cueRows = model.cueRows();
+    QVERIFY2(cueRows.size() >= 4, qPrintable(QString::number(cueRows.size())));
+    for (auto it = cueRows.cbegin(); it != cueRows.cend(); ++it) {
+        hub.setSelectedCueIndex(it.key());
+        QCOMPARE(list.nowRowID(), std::optional<qint64>(it.value()));
+        int nowIndex = -1;
+        for (int i = 0; i < items.size() && nowIndex < 0; ++i)
+            if (items.at(i).id == it.value())
+                nowIndex = i;
+        QVERIFY(nowIndex >= 0);
+        const std::optional<qint64> previous = model.document()->previousSlideID(it.value());
+        for (int i = 0; i < items.size(); ++i) {
+            State expected = i < nowIndex ? State::past : State::upcoming;
+            if (i == nowIndex)
+                expected = State::now;
+            else if (previous && items.at(i).id == *previous)
+                expected = State::previous;
+            QCOMPARE(area->state(i), expected);
+        }
+        // A step restyles the rows around the live row only.
+        QVERIFY(area->lastRestyledCount() <= 4);
+        QTRY_COMPARE(area->verticalScrollBar()->value(),
+                     std::min(area->scrollTarget(), area->verticalScrollBar()->maximum()));
+        screenshot(list, QStringLiteral("rows-cue-%1").arg(it.key() + 1));
+    }
+
+    // No cue selected: every row upcoming again.
+    hub.setSelectedCueIndex(-1);
+    for (int i = 0; i < area->itemCount(); ++i)
+        QCOMPARE(area->state(i), State::upcoming);
+}
+
+void TestCDDRowList::slideColumnDrag()
+{
+    DataSyncManager hub;
+    ShowViewModel model;
+    ShowViewPictureCache pictures;
+    const CueStack stack = galaStack();
+    hub.setCueStacks({stack}, 0);
+    model.loadStack(stack.id);
+    QVERIFY(model.openCDDFile(fixture("Gala CDD.csv"), stack.id).ok());
+    CDDRowList list(hub, model, pictures);
+    list.resize(1200, 600);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCOMPARE(list.page(), CDDRowList::Page::rows);
+    const double width = list.rowArea()->viewport()->width();
+    const double usable = width - 65;
+    QSignalSpy changed(&list, &CDDRowList::slideFractionChanged);
+
+    ColumnDragHandle *handle = list.headerBar()->handle();
+    emit handle->dragged(-1000);
+    QCOMPARE(list.slideFraction(), 140 / usable);
+    // The second movement of the same drag starts from the share the drag began with.
+    emit handle->dragged(100);
+    QCOMPARE(list.slideFraction(), (0.36 * usable + 100) / usable);
+    QCOMPARE(list.rowArea()->columns(), ShowColumns(width, list.slideFraction()));
+    emit handle->dragEnded();
+    emit handle->dragged(-1000);
+    QCOMPARE(list.slideFraction(), 140 / usable);
+    emit handle->dragEnded();
+    emit handle->resetRequested();
+    QCOMPARE(list.slideFraction(), 0.36);
+    QCOMPARE(changed.count(), 4);
+}
+
+void TestCDDRowList::draggedFraction_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("dx");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("fraction"); // below 0: nothing
+
+    QTest::newRow("raised to 140") << 0.36 << -1000.0 << 1200.0 << 140 / 1135.0;
+    QTest::newRow("text column keeps 260") << 0.36 << 1000.0 << 1200.0 << 875 / 1135.0;
+    QTest::newRow("in between") << 0.36 << 10.0 << 1200.0 << (0.36 * 1135 + 10) / 1135;
+    QTest::newRow("no usable width") << 0.36 << 10.0 << 65.0 << -1.0;
+}
+
+void TestCDDRowList::draggedFraction()
+{
+    QFETCH(double, start);
+    QFETCH(double, dx);
+    QFETCH(double, width);
+    QFETCH(double, fraction);
+
+    const std::optional<double> result = CDDRowList::draggedFraction(start, dx, width);
+    if (fraction < 0) {
+        QVERIFY(!result);
+        return;
+    }
+    QVERIFY(result);
+    QVERIFY2(qAbs(*result - fraction) < 1e-12, qPrintable(QString::number(*result)));
+}
+
+QTEST_MAIN(TestCDDRowList)
+#include "tst_CDDRowList.moc"
