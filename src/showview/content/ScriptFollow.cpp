@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace ScriptFollow {
@@ -20,20 +21,95 @@ constexpr qsizetype leadInRowsTried = 3;
 constexpr qsizetype minRunTargetWords = 3;
 constexpr qsizetype minRunWords = 4;
 
-// Length of the longest run of consecutive words that both lists hold in the same order.
-qsizetype longestCommonRun(const QStringList &a, const QStringList &b)
+// Words as numbers, so that the run searches compare integers. Each distinct word of the rows
+// gets one; a target word that no row holds gets -1 and matches nothing.
+using CodedWords = std::vector<int>;
+
+struct CodedRows
 {
-    std::vector<qsizetype> previous(size_t(b.size()) + 1, 0);
-    std::vector<qsizetype> current(size_t(b.size()) + 1, 0);
+    QHash<QString, int> codes;
+    std::vector<CodedWords> rows;
+};
+
+CodedRows codeRows(const QList<QStringList> &rowWords)
+{
+    CodedRows coded;
+    coded.rows.reserve(size_t(rowWords.size()));
+    for (const QStringList &words : rowWords) {
+        CodedWords row;
+        row.reserve(size_t(words.size()));
+        for (const QString &word : words) {
+            // Empty entries keep positions but never match a target.
+            if (word.isEmpty()) {
+                row.push_back(-2);
+                continue;
+            }
+            const auto found = coded.codes.constFind(word);
+            if (found != coded.codes.constEnd()) {
+                row.push_back(*found);
+            } else {
+                const int code = int(coded.codes.size());
+                coded.codes.insert(word, code);
+                row.push_back(code);
+            }
+        }
+        coded.rows.push_back(std::move(row));
+    }
+    return coded;
+}
+
+// Length of the longest run of consecutive words that both lists hold in the same order.
+qsizetype longestCommonRun(const CodedWords &a, const CodedWords &b, std::vector<qsizetype> &work)
+{
+    work.assign(2 * (b.size() + 1), 0);
+    qsizetype *previous = work.data();
+    qsizetype *current = work.data() + b.size() + 1;
     qsizetype longest = 0;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        for (qsizetype j = 0; j < b.size(); ++j) {
-            current[size_t(j) + 1] = a.at(i) == b.at(j) ? previous[size_t(j)] + 1 : 0;
-            longest = std::max(longest, current[size_t(j) + 1]);
+    for (const int word : a) {
+        if (word < 0) {
+            std::fill(current, current + b.size() + 1, 0);
+        } else {
+            for (size_t j = 0; j < b.size(); ++j) {
+                current[j + 1] = word == b[j] ? previous[j] + 1 : 0;
+                longest = std::max(longest, current[j + 1]);
+            }
         }
         std::swap(previous, current);
     }
     return longest;
+}
+
+std::optional<qsizetype> longestRunRow(const QString &whenText, const CodedRows &rows)
+{
+    CodedWords targets;
+    for (const QString &word : splitWords(whenText)) {
+        const QString normalized = normalizedWord(word.toLower());
+        if (!normalized.isEmpty())
+            targets.push_back(rows.codes.value(normalized, -1));
+    }
+    if (qsizetype(targets.size()) < minRunTargetWords)
+        return std::nullopt;
+
+    std::vector<qsizetype> work;
+    qsizetype bestLength = 0;
+    QList<qsizetype> bestRows;
+    for (size_t row = 0; row < rows.rows.size(); ++row) {
+        const CodedWords &words = rows.rows[row];
+        if (qsizetype(words.size()) < minRunTargetWords)
+            continue;
+        const qsizetype length = longestCommonRun(targets, words, work);
+        if (length > bestLength) {
+            bestLength = length;
+            bestRows = {qsizetype(row)};
+        } else if (length == bestLength && bestLength >= 1) {
+            bestRows.append(qsizetype(row));
+        }
+    }
+    const qsizetype needed
+        = qsizetype(targets.size()) == minRunTargetWords ? minRunTargetWords : minRunWords;
+    if (bestRows.size() == 1 && bestLength >= needed)
+        return bestRows.first();
+    return std::nullopt;
 }
 
 QHash<qint64, qsizetype> positionsByRowID(const DemoScript &script)
@@ -80,35 +156,96 @@ QString documentText(const ScriptRow &row)
     return row.original.value_or(row.talk).join(QLatin1Char(' ')).toLower();
 }
 
-std::optional<qsizetype> longestRunRow(const QString &whenText, const QList<QStringList> &rowWords)
-{
-    QStringList targets;
-    for (const QString &word : splitWords(whenText)) {
-        const QString normalized = normalizedWord(word.toLower());
-        if (!normalized.isEmpty())
-            targets.append(normalized);
-    }
-    if (targets.size() < minRunTargetWords)
-        return std::nullopt;
+namespace {
 
-    qsizetype bestLength = 0;
-    QList<qsizetype> bestRows;
-    for (qsizetype row = 0; row < rowWords.size(); ++row) {
-        const QStringList &words = rowWords.at(row);
-        if (words.size() < minRunTargetWords)
-            continue;
-        const qsizetype length = longestCommonRun(targets, words);
-        if (length > bestLength) {
-            bestLength = length;
-            bestRows = {row};
-        } else if (length == bestLength && bestLength >= 1) {
-            bestRows.append(row);
+// What planning needs of a script's rows, worked out once per version of the rows: planning
+// runs again on every change of the cues or the scripts, mostly with the same scripts, each
+// script aligned once for itself and once for every earlier demo. Entries are found by equal
+// rows, so an entry always fits the rows it is used for.
+struct RowWords
+{
+    QList<ScriptRow> rows;
+    CodedRows spoken; // each row's spoken words, lower-cased and normalised
+    QStringList documentTexts;
+};
+
+std::shared_ptr<const RowWords> rowWordsOf(const QList<ScriptRow> &rows)
+{
+    // A show has a few dozen scripts; older versions of edited ones fall out.
+    constexpr qsizetype capacity = 64;
+    thread_local QList<std::shared_ptr<const RowWords>> kept;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        if (kept.at(i)->rows == rows) {
+            if (i > 0)
+                kept.move(i, 0);
+            return kept.first();
         }
     }
-    const qsizetype needed = targets.size() == minRunTargetWords ? minRunTargetWords : minRunWords;
-    if (bestRows.size() == 1 && bestLength >= needed)
-        return bestRows.first();
+    auto made = std::make_shared<RowWords>();
+    made->rows = rows;
+    QList<QStringList> spoken;
+    spoken.reserve(rows.size());
+    made->documentTexts.reserve(rows.size());
+    for (const ScriptRow &row : rows) {
+        spoken.append(normalizedWords(row.spokenWords()));
+        made->documentTexts.append(documentText(row));
+    }
+    made->spoken = codeRows(spoken);
+    kept.prepend(made);
+    if (kept.size() > capacity)
+        kept.removeLast();
+    return made;
+}
+
+// The row positions of one alignment with everything they were worked out from. When a cue
+// changes, the Show View plans every script again, and most alignments (those of the other
+// demos, and of each script for every earlier demo) see the same cues and rows as last time;
+// those are taken from here. An entry is used only for equal texts, rows and start.
+struct Alignment
+{
+    QStringList cueTexts; // what the [when] words are read from
+    QStringList alignTexts; // the cue texts with their extra texts
+    QList<ScriptRow> rows;
+    qsizetype start = 0;
+    QList<qsizetype> positions;
+};
+
+QList<Alignment> &keptAlignments()
+{
+    thread_local QList<Alignment> kept;
+    return kept;
+}
+
+std::optional<QList<qsizetype>> keptAlignment(const Alignment &wanted)
+{
+    QList<Alignment> &kept = keptAlignments();
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const Alignment &entry = kept.at(i);
+        if (entry.start == wanted.start && entry.cueTexts == wanted.cueTexts
+            && entry.alignTexts == wanted.alignTexts && entry.rows == wanted.rows) {
+            if (i > 0)
+                kept.move(i, 0);
+            return kept.first().positions;
+        }
+    }
     return std::nullopt;
+}
+
+void keepAlignment(const Alignment &alignment)
+{
+    // Room for every alignment of a show's plans and cards, twice over.
+    constexpr qsizetype capacity = 256;
+    QList<Alignment> &kept = keptAlignments();
+    kept.prepend(alignment);
+    if (kept.size() > capacity)
+        kept.removeLast();
+}
+
+} // namespace
+
+std::optional<qsizetype> longestRunRow(const QString &whenText, const QList<QStringList> &rowWords)
+{
+    return longestRunRow(whenText, codeRows(rowWords));
 }
 
 QList<qsizetype> anchorWhenWords(const QList<qsizetype> &positions, const QList<IndexedCue> &cues,
@@ -117,18 +254,26 @@ QList<qsizetype> anchorWhenWords(const QList<qsizetype> &positions, const QList<
     if (positions.size() != cues.size() || script.rows.isEmpty())
         return positions;
 
-    QList<QStringList> rowWords;
-    rowWords.reserve(script.rows.size());
-    for (const ScriptRow &row : script.rows)
-        rowWords.append(normalizedWords(row.spokenWords()));
+    QList<QStringList> whenTexts;
+    whenTexts.reserve(cues.size());
+    bool anyWhen = false;
+    for (const IndexedCue &cue : cues) {
+        whenTexts.append(bracketedWords(cueText(cue.second)));
+        anyWhen = anyWhen || !whenTexts.last().isEmpty();
+    }
+    if (!anyWhen)
+        return positions;
+
+    const std::shared_ptr<const RowWords> words = rowWordsOf(script.rows);
+    const CodedRows &coded = words->spoken;
 
     QList<std::optional<qsizetype>> pins(cues.size());
     qsizetype lastPinned = -1;
     bool anyPin = false;
     for (qsizetype i = 0; i < cues.size(); ++i) {
         std::optional<qsizetype> found;
-        for (const QString &when : bracketedWords(cueText(cues.at(i).second))) {
-            found = longestRunRow(when, rowWords);
+        for (const QString &when : whenTexts.at(i)) {
+            found = longestRunRow(when, coded);
             if (found)
                 break;
         }
@@ -176,21 +321,32 @@ QMap<int, qint64> alignRows(const QList<IndexedCue> &cues, const DemoScript &scr
     const qsizetype start
         = script.firstRow ? qsizetype(std::clamp<qint64>(*script.firstRow, 0, lastRow)) : 0;
 
-    QStringList cueTexts;
-    cueTexts.reserve(cues.size());
-    for (const IndexedCue &cue : cues)
-        cueTexts.append(cueText(cue.second) + QLatin1Char(' ') + extraTexts.value(cue.first));
-    QStringList rowTexts;
-    rowTexts.reserve(script.rows.size() - start);
-    for (qsizetype i = start; i < script.rows.size(); ++i)
-        rowTexts.append(script.rows.at(i).fullText());
+    Alignment alignment;
+    alignment.rows = script.rows;
+    alignment.start = start;
+    alignment.cueTexts.reserve(cues.size());
+    alignment.alignTexts.reserve(cues.size());
+    for (const IndexedCue &cue : cues) {
+        alignment.cueTexts.append(cueText(cue.second));
+        alignment.alignTexts.append(alignment.cueTexts.last() + QLatin1Char(' ')
+                                    + extraTexts.value(cue.first));
+    }
 
-    QList<qsizetype> positions = alignByWords(cueTexts, rowTexts);
-    for (qsizetype &position : positions)
-        position += start;
-    positions = anchorWhenWords(positions, cues, script);
-    for (qsizetype i = 0; i < positions.size() && i < cues.size(); ++i) {
-        const qsizetype position = std::clamp(positions.at(i), start, lastRow);
+    if (const std::optional<QList<qsizetype>> kept = keptAlignment(alignment)) {
+        alignment.positions = *kept;
+    } else {
+        QStringList rowTexts;
+        rowTexts.reserve(script.rows.size() - start);
+        for (qsizetype i = start; i < script.rows.size(); ++i)
+            rowTexts.append(script.rows.at(i).fullText());
+        QList<qsizetype> positions = alignByWords(alignment.alignTexts, rowTexts);
+        for (qsizetype &position : positions)
+            position += start;
+        alignment.positions = anchorWhenWords(positions, cues, script);
+        keepAlignment(alignment);
+    }
+    for (qsizetype i = 0; i < alignment.positions.size() && i < cues.size(); ++i) {
+        const qsizetype position = std::clamp(alignment.positions.at(i), start, lastRow);
         rows.insert(cues.at(i).first, script.rows.at(position).id);
     }
     return rows;
@@ -204,11 +360,9 @@ DemoScript resolveStart(const DemoScript &script, const CueJumpGroup &group,
         return script;
 
     QSet<QString> longTexts;
-    for (const ScriptRow &row : script.rows) {
-        QString text = documentText(row);
+    for (const QString &text : rowWordsOf(script.rows)->documentTexts)
         if (text.size() > longTextCharacters && graphemeCount(text) > longTextCharacters)
-            longTexts.insert(std::move(text));
-    }
+            longTexts.insert(text);
     const QHash<qint64, qsizetype> positions = positionsByRowID(script);
     const int firstCue = group.cueIndices.first();
 
@@ -221,9 +375,9 @@ DemoScript resolveStart(const DemoScript &script, const CueJumpGroup &group,
             || otherGroup->cueIndices.first() >= firstCue)
             continue;
         qsizetype shared = 0;
-        for (const ScriptRow &row : other.rows)
-            if (longTexts.contains(documentText(row)))
-                ++shared;
+        for (const QString &text : rowWordsOf(other.rows)->documentTexts)
+            if (longTexts.contains(text) && ++shared == sharedRowsForOneDocument)
+                break;
         if (shared < sharedRowsForOneDocument)
             continue;
         const QMap<int, qint64> aligned

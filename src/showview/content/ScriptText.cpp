@@ -43,6 +43,17 @@ QStringList splitWords(const QString &text)
 
 QString normalizedWord(const QString &word)
 {
+    // Most words are plain letters and digits already: they are kept as they are, unshared.
+    bool plain = true;
+    for (const QChar c : word) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z'))) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        return word;
     QString kept;
     kept.reserve(word.size());
     const qsizetype size = word.size();

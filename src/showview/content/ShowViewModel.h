@@ -29,7 +29,7 @@ class CDDPictureStage;
 // Show View cache folder. Every operation runs on the main thread and finishes before it
 // returns; the published values change only through the operations, each with its signal,
 // emitted only on a real change.
-class ShowViewModel : public QObject
+class ShowViewModel final : public QObject
 {
     Q_OBJECT
 public:

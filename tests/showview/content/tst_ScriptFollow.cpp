@@ -20,6 +20,7 @@ private Q_SLOTS:
     void anchorWhenWords_data();
     void anchorWhenWords();
     void alignRowsGivesRowIDs();
+    void editedRowsAreSeenAtOnce();
     void alignRowsStartsAtFirstRow();
     void resolveStartOfASharedDocument();
     void plan_data();
@@ -249,6 +250,18 @@ void TestScriptFollow::alignRowsGivesRowIDs()
     QCOMPARE(ScriptFollow::alignRows(cues, script), (CueRows {{7, 20}, {8, 20}, {9, 40}}));
     QCOMPARE(ScriptFollow::alignRows(cues, script, {{8, QStringLiteral("green button")}}),
              (CueRows {{7, 20}, {8, 30}, {9, 40}}));
+}
+
+void TestScriptFollow::editedRowsAreSeenAtOnce()
+{
+    // The words of rows planned before are kept; a retyped row must still count at once.
+    DemoScript script = settingsScript();
+    const QList<IndexedCue> cues = indexed({QStringLiteral("[we close the window]")});
+    QCOMPARE(ScriptFollow::anchorWhenWords({0}, cues, script), Positions {3});
+    script.rows[3].talk = {QStringLiteral("Finally we wrap up")};
+    script.rows[1].talk = {QStringLiteral("Now we close the window here")};
+    QCOMPARE(ScriptFollow::anchorWhenWords({0}, cues, script), Positions {1});
+    QCOMPARE(ScriptFollow::anchorWhenWords({0}, cues, settingsScript()), Positions {3});
 }
 
 void TestScriptFollow::alignRowsStartsAtFirstRow()
