@@ -27,7 +27,6 @@ public:
     void openWebPage(const QUrl &url) override { webPages.append(url); }
 
     int openPanels = 0;
-    std::optional<OpenPanel> lastOpenPanel;
     QStringList savePanels;
     QStringList openedFolders;
     QStringList revealedFiles;

@@ -593,8 +593,12 @@ void ShowView::refreshHeader()
         const QColor color
             = unused > 0 ? ShowViewPalette::yellow() : ShowViewPalette::secondaryText();
         m_deckText->setText(text);
-        setTextColor(m_deckText, color);
-        setSymbol(m_deckIcon, QStringLiteral("rectangle.stack"), color, 14);
+        // Every cue step refreshes the header; the symbol is drawn again only for a new colour.
+        if (color != m_deckColor) {
+            m_deckColor = color;
+            setTextColor(m_deckText, color);
+            setSymbol(m_deckIcon, QStringLiteral("rectangle.stack"), color, 14);
+        }
         m_deckLine->setToolTip(QStringLiteral("Brought in ") + helpDate(deck->imported));
         m_deckLine->show();
     } else {

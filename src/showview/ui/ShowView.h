@@ -5,6 +5,7 @@
 #include "showview/content/CDDDocument.h"
 #include "showview/ui/ShowViewScreen.h"
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QUuid>
@@ -156,6 +157,7 @@ private:
     QWidget *m_deckLine = nullptr;
     QLabel *m_deckIcon = nullptr;
     QLabel *m_deckText = nullptr;
+    QColor m_deckColor;
     QWidget *m_sourceLine = nullptr;
     QLabel *m_sourceText = nullptr;
     QToolButton *m_scriptsButton = nullptr;

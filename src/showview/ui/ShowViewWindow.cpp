@@ -7,8 +7,10 @@
 #include "showview/ui/ShowViewScreenChoice.h"
 #include "showview/ui/ShowViewScreens.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QScreen>
 #include <QStyle>
 
@@ -100,6 +102,22 @@ void ShowViewWindow::makeWindow(DataSyncManager &hub)
     view->setMinimumSize(minimumWidth, minimumHeight);
     view->resize(defaultWidth, defaultHeight);
     connect(view, &ShowView::screenChosen, this, &ShowViewWindow::moveToScreen);
+    view->setWindowFlag(Qt::WindowFullscreenButtonHint, true);
+    // The window's own way into full screen and out of it: many Linux title bars have no
+    // button for it, so the platform's full-screen key does it (F11 there).
+    auto *fullScreen = new QAction(QStringLiteral("Full Screen"), view);
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::FullScreen);
+    if (keys.isEmpty())
+        keys.append(QKeySequence(Qt::Key_F11));
+    fullScreen->setShortcuts(keys);
+    fullScreen->setShortcutContext(Qt::WindowShortcut);
+    connect(fullScreen, &QAction::triggered, view, [view]() {
+        if (view->isFullScreen())
+            view->showNormal();
+        else
+            view->showFullScreen();
+    });
+    view->addAction(fullScreen);
     if (m_viewParts)
         m_viewParts(*view, *this);
 

@@ -6,6 +6,7 @@
 #include "showview/content/ShowViewModel.h"
 #include "showview/ui/ColumnDragHandle.h"
 #include "showview/ui/ShowView.h"
+#include "showview/ui/ShowViewPalette.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -212,7 +213,7 @@ private Q_SLOTS:
         m_panels.openAnswer = fixture("Gala CDD.csv");
         chooseMenuEntry(*m_view, QStringLiteral("Open CDD File…"));
         QCOMPARE(m_panels.openPanels, 1);
-        QCOMPARE(m_panels.lastOpenPanel->title,
+        QCOMPARE(m_panels.lastOpenPanel.title,
                  QStringLiteral("Choose the CDD (downloaded from Google Sheets as .xlsx or .csv)"));
         QVERIFY(m_model->document());
         QVERIFY(!m_view->fileProblem());
@@ -265,6 +266,53 @@ private Q_SLOTS:
         QCOMPARE(m_view->problemLabel()->text(), QStringLiteral("<b>broken</b> file"));
         m_view->setFileProblem(std::nullopt);
         QCOMPARE(m_view->problemLabel()->text(), *m_model->scriptProblem());
+    }
+
+    void deckLineAndReview()
+    {
+        loadStacks();
+        makeView();
+        m_panels.openAnswer = fixture("Gala CDD.csv");
+        chooseMenuEntry(*m_view, QStringLiteral("Open CDD File…"));
+        QVERIFY(m_model->document());
+        QVERIFY(!m_view->deckLine()->isVisible());
+        auto *review = new QLabel(QStringLiteral("review"));
+        m_view->setDeckReview(review);
+
+        // Three slides, the first one kept for the first slide row.
+        QTemporaryDir slides;
+        for (int slide = 1; slide <= 3; ++slide) {
+            QImage picture(16, 9, QImage::Format_RGB32);
+            picture.fill(Qt::darkGray);
+            QVERIFY(picture.save(slides.filePath(
+                QStringLiteral("slide-%1.jpg").arg(slide, 3, 10, QLatin1Char('0')))));
+        }
+        DeckImport import;
+        import.deckName = QStringLiteral("Keynote <v2>");
+        import.folder = slides.path();
+        import.slideCount = 3;
+        for (const CDDItem &row : m_model->document()->items)
+            import.proposals.append({row.id, std::nullopt, DeckMatcher::Confidence::none});
+        import
+            .proposals[m_model->document()->items.indexOf(
+                m_model->document()->slideItems().constFirst())]
+            .slide
+            = 1;
+        m_model->setDeckImport(import);
+        QVERIFY(m_view->isShowingDeckReview());
+        QVERIFY(review->isVisible());
+        QVERIFY(!m_view->problemBanner()->isVisible());
+
+        m_model->keepDeckImport(import);
+        QVERIFY(m_model->deck());
+        QVERIFY(!m_view->isShowingDeckReview());
+        QVERIFY(m_view->deckLine()->isVisible());
+        QCOMPARE(m_view->deckLabel()->text(),
+                 QStringLiteral("Slides from Keynote <v2> · 2 not in the CDD"));
+        QCOMPARE(m_view->deckLabel()->textFormat(), Qt::PlainText);
+        QCOMPARE(m_view->deckLabel()->palette().color(QPalette::WindowText),
+                 ShowViewPalette::yellow());
+        QVERIFY(m_view->deckLine()->toolTip().startsWith(QStringLiteral("Brought in ")));
     }
 
     void displaysInTheMenu()

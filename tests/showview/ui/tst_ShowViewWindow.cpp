@@ -128,6 +128,21 @@ private Q_SLOTS:
         QTRY_COMPARE(window->frameGeometry(), m_first);
     }
 
+    void fullScreenKey()
+    {
+        auto owner = makeOwner();
+        showAndWait(*owner);
+        ShowView *window = owner->window();
+        QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::FullScreen);
+        const QKeyCombination key = keys.isEmpty() ? QKeyCombination(Qt::Key_F11) : keys.at(0)[0];
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, key.key(), key.keyboardModifiers());
+        QTRY_VERIFY(window->isFullScreen());
+        QTest::keyClick(window, key.key(), key.keyboardModifiers());
+        QTRY_VERIFY(!window->isFullScreen());
+    }
+
     void closeAndShowAgainKeepsViewAndModel()
     {
         auto owner = makeOwner();
