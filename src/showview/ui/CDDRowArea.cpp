@@ -1,6 +1,7 @@
 #include "showview/ui/CDDRowArea.h"
 
 #include "showview/ui/DeckExtraRow.h"
+#include "showview/ui/ShowViewDrawing.h"
 #include "showview/ui/ShowViewPalette.h"
 #include "showview/ui/ShowViewPictureCache.h"
 
@@ -24,17 +25,7 @@ CDDRowArea::CDDRowArea(ShowViewPictureCache &pictures, QWidget *parent)
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(20);
     // The scroll bar belongs to the dark window whatever the desktop's theme.
-    QPalette dark = verticalScrollBar()->palette();
-    dark.setColor(QPalette::Window, ShowViewPalette::background());
-    dark.setColor(QPalette::Base, ShowViewPalette::background());
-    dark.setColor(QPalette::Button, QColor::fromRgbF(0.22f, 0.22f, 0.22f));
-    dark.setColor(QPalette::Light, QColor::fromRgbF(0.3f, 0.3f, 0.3f));
-    dark.setColor(QPalette::Midlight, QColor::fromRgbF(0.26f, 0.26f, 0.26f));
-    dark.setColor(QPalette::Mid, QColor::fromRgbF(0.16f, 0.16f, 0.16f));
-    dark.setColor(QPalette::Dark, QColor::fromRgbF(0.1f, 0.1f, 0.1f));
-    dark.setColor(QPalette::Shadow, Qt::black);
-    dark.setColor(QPalette::ButtonText, ShowViewPalette::secondaryText());
-    verticalScrollBar()->setPalette(dark);
+    ShowViewDrawing::applyDarkPalette(verticalScrollBar());
 }
 
 void CDDRowArea::setContent(Content content)

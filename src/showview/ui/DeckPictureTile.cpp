@@ -7,8 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-DeckPictureTile::DeckPictureTile(ShowViewPictureCache &pictures,
-                                 const std::optional<QString> &file,
+DeckPictureTile::DeckPictureTile(ShowViewPictureCache &pictures, const std::optional<QString> &file,
                                  const std::optional<QColor> &border, const QString &placeholder,
                                  QWidget *parent)
     : QWidget(parent), m_border(border), m_placeholder(placeholder)

@@ -6,6 +6,7 @@
 #include "showview/ui/ShowViewPalette.h"
 #include "showview/ui/ShowViewPictureCache.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -49,12 +50,12 @@ QWidget *symbolLabel(const QString &symbol, const QString &text, const QFont &fo
     auto *layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
-    if (!symbol.isEmpty()) {
+    const int side = QFontMetrics(font).ascent();
+    QPixmap pixmap
+        = symbol.isEmpty() ? QPixmap() : ShowViewDrawing::symbolPixmap(symbol, color, side);
+    if (!pixmap.isNull()) {
         auto *icon = new QLabel(box);
-        const int side = QFontMetrics(font).ascent();
-        QPixmap pixmap = ShowViewDrawing::symbolPixmap(symbol, color, side);
-        if (!pixmap.isNull())
-            pixmap.setDevicePixelRatio(pixmap.width() / double(side));
+        pixmap.setDevicePixelRatio(pixmap.width() / double(side));
         icon->setPixmap(pixmap);
         layout->addWidget(icon);
     }
@@ -98,10 +99,8 @@ DeckReviewView::DeckReviewView(ShowViewPictureCache &pictures, QWidget *parent)
     : QWidget(parent), m_pictures(pictures)
 {
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ShowViewPalette::background());
-    palette.setColor(QPalette::WindowText, ShowViewPalette::text());
-    setPalette(palette);
+    setFocusPolicy(Qt::StrongFocus);
+    ShowViewDrawing::applyDarkPalette(this);
     new QVBoxLayout(this);
     layout()->setContentsMargins(0, 0, 0, 0);
 
@@ -160,13 +159,12 @@ DeckReviewView::Status DeckReviewView::status(const DeckMatcher::Proposal &propo
         if (rowHasPicture)
             return {QStringLiteral("Not found in the deck"),
                     QStringLiteral("questionmark.circle.fill"), yellow, true};
-        return {QStringLiteral("No slide for this row"), QString(),
-                ShowViewPalette::tertiaryText(), false};
+        return {QStringLiteral("No slide for this row"), QString(), ShowViewPalette::tertiaryText(),
+                false};
     case Confidence::chosen:
         return {proposal.slide ? QStringLiteral("Chosen by you")
                                : QStringLiteral("Chosen by you: keeps the CDD's picture"),
-                QStringLiteral("hand.point.up.left.fill"), ShowViewPalette::secondaryText(),
-                false};
+                QStringLiteral("hand.point.up.left.fill"), ShowViewPalette::secondaryText(), false};
     }
     return {};
 }
@@ -197,8 +195,15 @@ void DeckReviewView::chooseSlide(qint64 rowID, std::optional<qint64> slide)
 void DeckReviewView::rebuild()
 {
     const int scroll = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
+    bool hadFocus = false;
     if (m_content) {
+        // The review keeps the focus, so Return and Escape still work after a correction.
+        hadFocus = m_content->isAncestorOf(QApplication::focusWidget());
+        if (hadFocus)
+            setFocus(Qt::OtherFocusReason);
+        // Taken out at once, deleted once the click that may have come from it is handled.
         m_content->hide();
+        m_content->setParent(nullptr);
         m_content->deleteLater();
     }
     m_scroll = nullptr;
@@ -213,12 +218,13 @@ void DeckReviewView::rebuild()
         // Corrections keep the list where the operator was.
         m_scroll->verticalScrollBar()->setValue(scroll);
         QMetaObject::invokeMethod(
-            m_scroll, [scrollArea = m_scroll, scroll] {
-                scrollArea->verticalScrollBar()->setValue(scroll);
-            },
+            m_scroll,
+            [scrollArea = m_scroll, scroll] { scrollArea->verticalScrollBar()->setValue(scroll); },
             Qt::QueuedConnection);
     }
     this->layout()->addWidget(m_content);
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *DeckReviewView::workingPage()
@@ -245,10 +251,9 @@ QWidget *DeckReviewView::workingPage()
         bar->setValue(int(std::min<qint64>(done, INT_MAX)));
     }
     layout->addWidget(bar, 0, Qt::AlignHCenter);
-    const QString stage = m_import.total < 1
-        ? m_import.stage + QStringLiteral("…")
-        : m_import.stage + QStringLiteral(": ") + QString::number(done) + QStringLiteral(" of ")
-            + QString::number(m_import.total);
+    const QString stage = m_import.total < 1 ? m_import.stage + QStringLiteral("…")
+                                             : m_import.stage + QStringLiteral(": ")
+            + QString::number(done) + QStringLiteral(" of ") + QString::number(m_import.total);
     auto *stageLine = label(stage, monospacedDigits(ShowViewDrawing::font(13, QFont::Medium)),
                             ShowViewPalette::text(), page);
     stageLine->setObjectName(QStringLiteral("stage"));
@@ -344,8 +349,8 @@ QWidget *DeckReviewView::header()
         value->setObjectName(caption);
         value->setAlignment(Qt::AlignHCenter);
         box->addWidget(value);
-        auto *words = label(caption, ShowViewDrawing::font(11), ShowViewPalette::secondaryText(),
-                            bar);
+        auto *words
+            = label(caption, ShowViewDrawing::font(11), ShowViewPalette::secondaryText(), bar);
         words->setAlignment(Qt::AlignHCenter);
         box->addWidget(words);
         layout->addLayout(box);
@@ -386,17 +391,18 @@ QWidget *DeckReviewView::proposalRow(const DeckMatcher::Proposal &proposal, cons
     textLayout->setSpacing(4);
     QString title = item.title;
     title.replace(QChar::LineSeparator, u' ');
-    auto *titleLabel = label(title, ShowViewDrawing::font(14, QFont::DemiBold),
-                             ShowViewPalette::text(), texts);
+    auto *titleLabel
+        = label(title, ShowViewDrawing::font(14, QFont::DemiBold), ShowViewPalette::text(), texts);
     titleLabel->setWordWrap(true);
     // At most two lines.
     titleLabel->setMaximumHeight(QFontMetrics(titleLabel->font()).lineSpacing() * 2 + 2);
     textLayout->addWidget(titleLabel);
-    QWidget *statusLine =
-        symbolLabel(state.symbol, state.text, ShowViewDrawing::font(12), state.color, texts);
+    QWidget *statusLine
+        = symbolLabel(state.symbol, state.text, ShowViewDrawing::font(12), state.color, texts);
     statusLine->setObjectName(QStringLiteral("status"));
     textLayout->addWidget(statusLine);
-    layout->addWidget(texts);
+    texts->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
+    layout->addWidget(texts, 0, Qt::AlignVCenter);
 
     std::optional<QString> cddFile;
     if (item.image && m_cddPictures)
@@ -407,8 +413,8 @@ QWidget *DeckReviewView::proposalRow(const DeckMatcher::Proposal &proposal, cons
     layout->addWidget(cddTile);
 
     auto *arrow = new QLabel(row);
-    QPixmap pixmap =
-        ShowViewDrawing::symbolPixmap(QStringLiteral("arrow.right"), ShowViewPalette::tertiaryText(), 14);
+    QPixmap pixmap = ShowViewDrawing::symbolPixmap(QStringLiteral("arrow.right"),
+                                                   ShowViewPalette::tertiaryText(), 14);
     if (!pixmap.isNull())
         pixmap.setDevicePixelRatio(pixmap.width() / 14.0);
     arrow->setPixmap(pixmap);
@@ -424,17 +430,19 @@ QWidget *DeckReviewView::proposalRow(const DeckMatcher::Proposal &proposal, cons
     slideTile->setObjectName(QStringLiteral("deckSlide"));
     layout->addWidget(slideTile);
 
-    auto *controls = new QVBoxLayout;
+    auto *controlBox = new QWidget(row);
+    controlBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto *controls = new QVBoxLayout(controlBox);
+    controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(6);
-    auto *number = label(proposal.slide ? QStringLiteral("Deck slide ")
-                                              + QString::number(*proposal.slide)
-                                        : QStringLiteral("No deck slide"),
-                         monospacedDigits(ShowViewDrawing::font(13, QFont::Medium)),
-                         ShowViewPalette::text(), row);
+    auto *number = label(
+        proposal.slide ? QStringLiteral("Deck slide ") + QString::number(*proposal.slide)
+                       : QStringLiteral("No deck slide"),
+        monospacedDigits(ShowViewDrawing::font(13, QFont::Medium)), ShowViewPalette::text(), row);
     number->setObjectName(QStringLiteral("slideNumber"));
     controls->addWidget(number);
     controls->addWidget(rowControls(proposal));
-    layout->addLayout(controls);
+    layout->addWidget(controlBox, 0, Qt::AlignVCenter);
     layout->addStretch(1);
     return row;
 }
@@ -448,19 +456,19 @@ QWidget *DeckReviewView::rowControls(const DeckMatcher::Proposal &proposal)
     const qint64 rowID = proposal.rowID;
     const qint64 slide = proposal.slide.value_or(0);
 
-    QToolButton *before = symbolButton(QStringLiteral("chevron.left"),
-                                       QStringLiteral("Use the slide before"), box);
+    QToolButton *before
+        = symbolButton(QStringLiteral("chevron.left"), QStringLiteral("Use the slide before"), box);
     before->setObjectName(QStringLiteral("before"));
     before->setEnabled(proposal.slide && slide >= 2);
     connect(before, &QToolButton::clicked, this,
             [this, rowID, slide] { chooseSlide(rowID, slide - 1); });
     layout->addWidget(before);
 
-    QToolButton *after = symbolButton(QStringLiteral("chevron.right"),
-                                      proposal.slide
-                                          ? QStringLiteral("Use the slide after")
-                                          : QStringLiteral("Use the slide after the row above's"),
-                                      box);
+    QToolButton *after
+        = symbolButton(QStringLiteral("chevron.right"),
+                       proposal.slide ? QStringLiteral("Use the slide after")
+                                      : QStringLiteral("Use the slide after the row above's"),
+                       box);
     after->setObjectName(QStringLiteral("after"));
     after->setEnabled(slide < m_import.slideCount);
     const bool hasSlide = proposal.slide.has_value();
@@ -515,14 +523,14 @@ QWidget *DeckReviewView::slideSection(const QList<qint64> &slides, bool extra)
     const QFont headingFont = ShowViewDrawing::font(14, QFont::DemiBold);
     const QString count = QString::number(slides.size());
     if (extra) {
-        layout->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle.fill"),
-                                      QStringLiteral("In the deck, not in the CDD (") + count
-                                          + QLatin1Char(')'),
-                                      headingFont, ShowViewPalette::yellow(), section));
+        layout->addWidget(
+            symbolLabel(QStringLiteral("exclamationmark.triangle.fill"),
+                        QStringLiteral("In the deck, not in the CDD (") + count + QLatin1Char(')'),
+                        headingFont, ShowViewPalette::yellow(), section));
     } else {
-        layout->addWidget(label(QStringLiteral("Speaker and demo slates left out (") + count
-                                    + QLatin1Char(')'),
-                                headingFont, ShowViewPalette::secondaryText(), section));
+        layout->addWidget(
+            label(QStringLiteral("Speaker and demo slates left out (") + count + QLatin1Char(')'),
+                  headingFont, ShowViewPalette::secondaryText(), section));
     }
     auto *note = label(
         extra ? QStringLiteral("No row uses these slides. Give one to a row with the arrows above, "
@@ -550,11 +558,10 @@ QWidget *DeckReviewView::slideSection(const QList<qint64> &slides, bool extra)
             m_pictures, DeckExtraRow::slideFile(m_import.folder, slides.at(i)),
             extra ? std::optional<QColor>(ShowViewPalette::yellow()) : std::nullopt, QString(),
             cell));
-        cellLayout->addWidget(label(QStringLiteral("Deck slide ") + QString::number(slides.at(i)),
-                                    monospacedDigits(ShowViewDrawing::font(12)),
-                                    extra ? ShowViewPalette::secondaryText()
-                                          : ShowViewPalette::tertiaryText(),
-                                    cell));
+        cellLayout->addWidget(label(
+            QStringLiteral("Deck slide ") + QString::number(slides.at(i)),
+            monospacedDigits(ShowViewDrawing::font(12)),
+            extra ? ShowViewPalette::secondaryText() : ShowViewPalette::tertiaryText(), cell));
         grid->addWidget(cell, int(i / columns), int(i % columns), Qt::AlignLeading | Qt::AlignTop);
     }
     grid->setColumnStretch(columns, 1);

@@ -1,6 +1,7 @@
 #include "showview/ui/ShowViewDrawing.h"
 
 #include "platform/SymbolIcon.h"
+#include "showview/ui/ShowViewPalette.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -9,6 +10,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QTextLayout>
+#include <QWidget>
 #include <cmath>
 
 namespace ShowViewDrawing {
@@ -160,6 +162,37 @@ void drawPicture(QPainter &painter, const QImage &picture, const QRectF &rect, d
 void drawBottomRule(QPainter &painter, const QRectF &rowRect, const QColor &color)
 {
     painter.fillRect(QRectF(rowRect.left(), rowRect.bottom() - 1, rowRect.width(), 1), color);
+}
+
+void applyDarkPalette(QWidget *widget)
+{
+    QPalette dark = widget->palette();
+    const QColor text = ShowViewPalette::text();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        dark.setColor(group, QPalette::Window, ShowViewPalette::background());
+        dark.setColor(group, QPalette::WindowText, text);
+        dark.setColor(group, QPalette::Base, QColor::fromRgbF(0.2f, 0.2f, 0.2f));
+        dark.setColor(group, QPalette::AlternateBase, QColor::fromRgbF(0.14f, 0.14f, 0.14f));
+        dark.setColor(group, QPalette::Text, text);
+        dark.setColor(group, QPalette::Button, QColor::fromRgbF(0.24f, 0.24f, 0.24f));
+        dark.setColor(group, QPalette::ButtonText, text);
+        dark.setColor(group, QPalette::Light, QColor::fromRgbF(0.34f, 0.34f, 0.34f));
+        dark.setColor(group, QPalette::Midlight, QColor::fromRgbF(0.28f, 0.28f, 0.28f));
+        dark.setColor(group, QPalette::Mid, QColor::fromRgbF(0.18f, 0.18f, 0.18f));
+        dark.setColor(group, QPalette::Dark, QColor::fromRgbF(0.12f, 0.12f, 0.12f));
+        dark.setColor(group, QPalette::Shadow, Qt::black);
+        dark.setColor(group, QPalette::Highlight, QColor(0x0A, 0x84, 0xFF));
+        dark.setColor(group, QPalette::HighlightedText, text);
+        dark.setColor(group, QPalette::ToolTipBase, QColor::fromRgbF(0.18f, 0.18f, 0.18f));
+        dark.setColor(group, QPalette::ToolTipText, text);
+    }
+    const QColor off = ShowViewPalette::tertiaryText();
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, off);
+    dark.setColor(QPalette::Disabled, QPalette::Text, off);
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, off);
+    dark.setColor(QPalette::Disabled, QPalette::Button, QColor::fromRgbF(0.16f, 0.16f, 0.16f));
+    dark.setColor(QPalette::Disabled, QPalette::Window, ShowViewPalette::background());
+    widget->setPalette(dark);
 }
 
 double fittedHeight(const QSize &pictureSize, double width)

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QPainter;
+class QWidget;
 
 // Drawing helpers shared by the painted rows of the Show View's lists. Sizes are in points,
 // which Qt draws as device-independent pixels.
@@ -39,6 +40,10 @@ void drawPicture(QPainter &painter, const QImage &picture, const QRectF &rect, d
 
 // A 1-point rule along the bottom edge of a row.
 void drawBottomRule(QPainter &painter, const QRectF &rowRect, const QColor &color);
+
+// Gives a widget and its children the dark window's colours for the platform's own controls
+// (buttons, check boxes, scroll bars), whatever the desktop's theme.
+void applyDarkPalette(QWidget *widget);
 
 // The height a picture of the size takes at the width, aspect ratio kept; 0 for no size.
 double fittedHeight(const QSize &pictureSize, double width);

@@ -26,7 +26,8 @@ CDDRowArea::Content makeContent(const QString &folder)
             item.title = QStringLiteral("Slide %1: the product roadmap for next year").arg(i);
             item.speaker = QStringLiteral("Dana Ruiz");
             item.detail = QStringLiteral("Walk to centre stage, hold for applause");
-            item.listenFor = QStringLiteral("Cue %1: \"let me show you\" Cue %2: lights").arg(i).arg(i + 1);
+            item.listenFor
+                = QStringLiteral("Cue %1: \"let me show you\" Cue %2: lights").arg(i).arg(i + 1);
             item.notes = {{QStringLiteral("Camera"), QStringLiteral("wide on the stage")},
                           {QStringLiteral("Lights"), QStringLiteral("dim the house")}};
             item.image = QStringLiteral("row-%1.jpg").arg(i);
@@ -34,7 +35,8 @@ CDDRowArea::Content makeContent(const QString &folder)
         items.append(item);
     }
     CDDRowArea::Content content;
-    content.document = CDDDocument{QStringLiteral("Bench"), items, QDateTime::currentDateTimeUtc()};
+    content.document
+        = CDDDocument {QStringLiteral("Bench"), items, QDateTime::currentDateTimeUtc()};
     content.cddFolder = folder;
     return content;
 }
@@ -70,8 +72,9 @@ void BenchCDDRowList::layOutAllRows()
     ShowViewPictureCache pictures;
     CDDRowArea area(pictures);
     area.resize(1280, 820);
-    QBENCHMARK {
-        area.setContent(CDDRowArea::Content{});
+    QBENCHMARK
+    {
+        area.setContent(CDDRowArea::Content {});
         area.setContent(m_content);
     }
     QCOMPARE(area.itemCount(), rowCount);
@@ -86,7 +89,8 @@ void BenchCDDRowList::stepRestyle()
     qint64 live = 1;
     int restyled = 0;
     int steps = 0;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         live = live % (rowCount - 1) + 1;
         area.setNowRowID(live);
         restyled += area.lastRestyledCount();
@@ -107,7 +111,8 @@ void BenchCDDRowList::stepRestyleAndRepaint()
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
     qint64 live = 1;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         live = live % (rowCount - 1) + 1;
         area.setNowRowID(live);
         area.viewport()->repaint();
