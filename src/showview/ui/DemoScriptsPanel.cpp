@@ -72,7 +72,11 @@ DemoScriptsPanel::DemoScriptsPanel(ShowViewModel &model, DesktopPanels &panels,
     m_add->setObjectName(QStringLiteral("addScriptButton"));
     m_add->setText(QStringLiteral("Add Script"));
     m_add->setPopupMode(QToolButton::InstantPopup);
-    m_add->setStyleSheet(QString::fromLatin1(borderlessButton));
+    m_add->setStyleSheet(QString::fromLatin1(borderlessButton)
+                         + QStringLiteral("QToolButton { color: %1; }"
+                                          "QToolButton:disabled { color: %2; }")
+                               .arg(ShowViewPalette::text().name(),
+                                    ShowViewPalette::tertiaryText().name(QColor::HexArgb)));
     auto *addMenu = new QMenu(m_add);
     addMenu->setObjectName(QStringLiteral("addScriptMenu"));
     addMenu->addAction(QStringLiteral("Choose File…"), this, &DemoScriptsPanel::chooseScripts);

@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QSpacerItem>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -25,6 +24,24 @@ namespace {
 constexpr double lineGap = 8; // between the talk column's parts
 constexpr double wordSpacing = 5;
 constexpr double dimmedOpacity = 0.45;
+
+// One word of a talk line as the flow layout places it: its measured size, nothing drawn.
+class WordItem : public QLayoutItem
+{
+public:
+    explicit WordItem(QSize size) : m_size(size) { }
+    QSize sizeHint() const override { return m_size; }
+    QSize minimumSize() const override { return m_size; }
+    QSize maximumSize() const override { return m_size; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    void setGeometry(const QRect &rect) override { m_rect = rect; }
+    QRect geometry() const override { return m_rect; }
+    bool isEmpty() const override { return false; }
+
+private:
+    QSize m_size;
+    QRect m_rect;
+};
 
 QColor withAlpha(QColor color, double alpha)
 {
@@ -278,8 +295,7 @@ ScriptCardRow::Layout ScriptCardRow::layOut(double width, QPainter *painter) con
                 const QFontMetricsF metrics(word.isGoWord ? goFont : wordFont);
                 const QSize size(int(std::ceil(metrics.horizontalAdvance(word.text))),
                                  int(std::ceil(metrics.height())));
-                flow.addItem(new QSpacerItem(size.width(), size.height(), QSizePolicy::Fixed,
-                                             QSizePolicy::Fixed));
+                flow.addItem(new WordItem(size));
                 word.rect = QRectF(QPointF(), QSizeF(size));
                 painted.append(word);
             }

@@ -175,6 +175,15 @@ private Q_SLOTS:
         QCOMPARE(ScriptCardView::talkWordOffsets(settingsScript().rows.at(1).talk),
                  (QList<qsizetype> {0, 0}));
 
+        // Each word has its own place: left to right on a line, wrapping below.
+        const QList<ScriptCardRow::PaintedWord> words = m_card->rowView(3)->words();
+        QCOMPARE(words.size(), 7);
+        for (qsizetype i = 1; i < words.size(); ++i) {
+            const QRectF &before = words.at(i - 1).rect;
+            const QRectF &word = words.at(i).rect;
+            QVERIFY(word.top() > before.top() || word.left() >= before.right() + 4);
+        }
+
         QList<ScriptCardRow::PaintedChip> chips = m_card->rowView(3)->chips();
         QVERIFY(!chips.isEmpty());
         QCOMPARE(chips.at(0).label, QStringLiteral("LIVE"));

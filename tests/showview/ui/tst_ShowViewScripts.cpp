@@ -173,6 +173,51 @@ private Q_SLOTS:
         QCOMPARE(m_view->scriptCard()->editingRow(), std::nullopt);
     }
 
+    // A whole demo from a Word file: stepping its cues moves the focus row down the script and
+    // the list with it.
+    void followsAWordScriptCueByCue()
+    {
+        CueStack stack = makeStack(
+            {QStringLiteral("#"), QStringLiteral("Description")},
+            {{QStringLiteral("1"), QStringLiteral("Walk-in music")},
+             {QStringLiteral("2"), QStringLiteral("DEMO Search")},
+             {QStringLiteral("3"),
+              QStringLiteral("demo search results [results appear as I type]")},
+             {QStringLiteral("4"), QStringLiteral("demo search filters [the blue button]")},
+             {QStringLiteral("5"), QStringLiteral("demo search product [pick the red pair]")},
+             {QStringLiteral("6"), QStringLiteral("demo search checkout [a single tap]")},
+             {QStringLiteral("7"), QStringLiteral("Next speaker walk-on")}});
+        stack.id = QUuid::createUuid();
+        for (Cue &cue : stack.cues)
+            cue.id = QUuid::createUuid();
+        m_hub->setCueStacks({stack}, 0);
+        m_hub->setHighlightColors(makeRules({QStringLiteral("demo")}));
+        makeView();
+        m_model->addScripts({fixture("keynote-demo.docx")}, {QStringLiteral("Search")});
+        m_model->assignScriptToDemo(QStringLiteral("Search"), m_model->scripts().at(0).id);
+        const QList<ScriptRow> rows = m_model->scripts().at(0).rows;
+        QCOMPARE(rows.size(), 7);
+
+        m_hub->setSelectedCueIndex(0);
+        ScriptCardView *card = m_view->scriptCard();
+        QVERIFY(card);
+        QCOMPARE(card->focusRow(), rows.at(0).id);
+        int lastTarget = -1;
+        for (int cue = 2; cue <= 5; ++cue) {
+            m_hub->setSelectedCueIndex(cue);
+            QCOMPARE(m_view->scriptCard(), card);
+            // Cue 2 says "results appear as I type", in the third row, and so on.
+            QCOMPARE(card->focusRow(), rows.at(cue).id);
+            QVERIFY(card->rowView(rows.at(cue).id)->isFocus());
+            QVERIFY(card->scrollTarget() >= lastTarget);
+            lastTarget = card->scrollTarget();
+            const QList<ScriptCardRow::PaintedChip> chips = card->rowView(rows.at(cue).id)->chips();
+            QCOMPARE(chips.size(), 1);
+            QCOMPARE(chips.at(0).label, QStringLiteral("LIVE"));
+        }
+        QVERIFY(lastTarget > 0);
+    }
+
     void scriptsPopover()
     {
         loadStack();
