@@ -218,6 +218,40 @@ private Q_SLOTS:
         QVERIFY(lastTarget > 0);
     }
 
+    // A CDD row at or above the demo's first row offers to bring the demo's script up there.
+    void rowMenuBringsTheScriptUp()
+    {
+        loadStack();
+        makeView();
+        addSearchScript();
+        QVERIFY(m_model->openCDDFile(fixture("Gala CDD.csv"), m_hub->cueStacks().at(0).id));
+        const QList<CDDItem> items = m_model->document()->items;
+        const qint64 demoRow = m_model->cueRows().value(1, -1);
+        QVERIFY(demoRow >= 0);
+        const CDDItem above = items.constFirst();
+        QVERIFY(above.id <= demoRow);
+
+        QMenu menu;
+        m_view->fillRowScriptMenu(menu, above);
+        QCOMPARE(menu.actions().size(), 1);
+        QCOMPARE(menu.actions().at(0)->text(), QStringLiteral("Bring Up the Search Script Here"));
+        menu.actions().at(0)->trigger();
+        QCOMPARE(m_model->scripts().at(0).startItem, std::optional<qint64>(above.id));
+
+        QMenu again;
+        m_view->fillRowScriptMenu(again, above);
+        QCOMPARE(again.actions().size(), 2);
+        QCOMPARE(again.actions().at(1)->text(), QStringLiteral("Bring It Up Automatically"));
+        again.actions().at(1)->trigger();
+        QCOMPARE(m_model->scripts().at(0).startItem, std::nullopt);
+
+        // Below every demo's first row: nothing to offer.
+        QMenu below;
+        m_view->fillRowScriptMenu(below, items.constLast());
+        QVERIFY(items.constLast().id > demoRow);
+        QVERIFY(below.actions().isEmpty());
+    }
+
     void scriptsPopover()
     {
         loadStack();
