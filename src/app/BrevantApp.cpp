@@ -20,6 +20,7 @@
 #include "platform/UserDefaults.h"
 #include "settings/SettingsView.h"
 #include "settings/SystemColorChooser.h"
+#include "showview/ui/ShowViewParts.h"
 #include "showview/ui/ShowViewWindow.h"
 #include "showview/ui/SystemShowViewScreens.h"
 
@@ -80,6 +81,7 @@ BrevantApp::BrevantApp(UserDefaults &defaults, DesktopPanels &panels, QObject *p
     m_settingsManager = std::make_unique<SettingsManager>(defaults);
     m_screens = std::make_unique<SystemShowViewScreens>();
     m_showViewWindow = std::make_unique<ShowViewWindow>(defaults, panels, *m_screens);
+    m_showViewWindow->setViewParts(installShowViewParts);
     mainWindowContent();
     commands();
 }

@@ -135,6 +135,10 @@ std::optional<CDDRowArea::Anchor> CDDRowArea::topAnchor() const
     if (m_blocks.isEmpty() || m_measuredWidth < 0)
         return std::nullopt;
     const int scroll = verticalScrollBar()->value();
+    // At the very top the list stays at the top, so a band that appears above the first row
+    // is seen.
+    if (scroll <= 0)
+        return std::nullopt;
     const int index = blockAt(scroll);
     return Anchor {index, scroll - m_blocks.at(index).top};
 }

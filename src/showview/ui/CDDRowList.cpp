@@ -33,12 +33,14 @@ QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color, 
     return label;
 }
 
-const CueStack *selectedStack(const DataSyncManager &hub)
+const CueStack *selectedStack(const DataSyncManager *hub)
 {
-    const int index = hub.selectedCueStackIndex();
-    if (index < 0 || index >= hub.cueStacks().size())
+    if (!hub)
         return nullptr;
-    return &hub.cueStacks().at(index);
+    const int index = hub->selectedCueStackIndex();
+    if (index < 0 || index >= hub->cueStacks().size())
+        return nullptr;
+    return &hub->cueStacks().at(index);
 }
 
 QWidget *makeEmptyPage(CDDRowList *list)
@@ -110,10 +112,9 @@ QWidget *makeLoadingPage(CDDRowList *list)
 
 } // namespace
 
-CDDRowList::CDDRowList(DataSyncManager &hub, ShowViewModel &model, ShowViewPictureCache &pictures,
+CDDRowList::CDDRowList(DataSyncManager *hub, ShowViewModel &model, ShowViewPictureCache &pictures,
                        QWidget *parent)
     : QWidget(parent),
-      m_hub(hub),
       m_model(model),
       m_pages(new QStackedLayout(this)),
       m_rowsPage(new QWidget(this)),
@@ -144,15 +145,6 @@ CDDRowList::CDDRowList(DataSyncManager &hub, ShowViewModel &model, ShowViewPictu
     connect(handle, &ColumnDragHandle::resetRequested, this,
             [this] { setSlideFraction(ShowColumns::defaultFraction); });
 
-    connect(&hub, &DataSyncManager::cueStacksChanged, this, [this] {
-        updatePage();
-        liveCueChanged();
-    });
-    connect(&hub, &DataSyncManager::selectedCueStackIndexChanged, this, [this] {
-        updatePage();
-        liveCueChanged();
-    });
-    connect(&hub, &DataSyncManager::selectedCueIndexChanged, this, &CDDRowList::liveCueChanged);
     connect(&model, &ShowViewModel::documentChanged, this, &CDDRowList::contentChanged);
     connect(&model, &ShowViewModel::stackIDChanged, this, &CDDRowList::contentChanged);
     connect(&model, &ShowViewModel::deckChanged, this, &CDDRowList::contentChanged);
@@ -166,10 +158,34 @@ CDDRowList::CDDRowList(DataSyncManager &hub, ShowViewModel &model, ShowViewPictu
     // The header follows the columns the rows were measured with.
     connect(m_area, &CDDRowArea::columnsChanged, m_header, &CDDHeaderBar::setColumns);
 
-    contentChanged();
+    setHub(hub);
 }
 
 CDDRowList::~CDDRowList() = default;
+
+void CDDRowList::setHub(DataSyncManager *hub)
+{
+    if (m_hub == hub && hub)
+        return;
+    if (m_hub)
+        disconnect(m_hub, nullptr, this, nullptr);
+    m_hub = hub;
+    if (hub) {
+        const auto stackChanged = [this] {
+            updatePage();
+            liveCueChanged();
+        };
+        connect(hub, &DataSyncManager::cueStacksChanged, this, stackChanged);
+        connect(hub, &DataSyncManager::selectedCueStackIndexChanged, this, stackChanged);
+        connect(hub, &DataSyncManager::selectedCueIndexChanged, this, &CDDRowList::liveCueChanged);
+        // A hub that goes away leaves the column as if no stack were selected.
+        connect(hub, &QObject::destroyed, this, [this] {
+            updatePage();
+            liveCueChanged();
+        });
+    }
+    contentChanged();
+}
 
 CDDRowList::Page CDDRowList::page() const
 {
@@ -209,9 +225,9 @@ void CDDRowList::contentChanged()
 
 std::optional<qint64> CDDRowList::nowRowID() const
 {
-    if (!selectedStack(m_hub) || m_hub.selectedCueIndex() < 0)
+    if (!selectedStack(m_hub) || m_hub->selectedCueIndex() < 0)
         return std::nullopt;
-    const auto found = m_model.cueRows().constFind(m_hub.selectedCueIndex());
+    const auto found = m_model.cueRows().constFind(m_hub->selectedCueIndex());
     if (found == m_model.cueRows().constEnd())
         return std::nullopt;
     return *found;

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "model/DataSyncManager.h"
 #include "showview/content/CDDItem.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
 class CDDHeaderBar;
 class CDDRowArea;
-class DataSyncManager;
 class QMenu;
 class QStackedLayout;
 class ShowViewModel;
@@ -25,9 +26,12 @@ class CDDRowList : public QWidget
 public:
     enum class Page { rows, loading, empty };
 
-    CDDRowList(DataSyncManager &hub, ShowViewModel &model, ShowViewPictureCache &pictures,
+    // The hub may be none, and may change: the Show View follows the main window that opened it.
+    CDDRowList(DataSyncManager *hub, ShowViewModel &model, ShowViewPictureCache &pictures,
                QWidget *parent = nullptr);
     ~CDDRowList() override;
+
+    void setHub(DataSyncManager *hub);
 
     Page page() const;
     CDDRowArea *rowArea() const { return m_area; }
@@ -58,7 +62,7 @@ private:
     void updatePage();
     void dragSlideColumn(double dx);
 
-    DataSyncManager &m_hub;
+    QPointer<DataSyncManager> m_hub;
     ShowViewModel &m_model;
     QStackedLayout *m_pages;
     QWidget *m_rowsPage;

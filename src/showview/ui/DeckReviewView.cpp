@@ -223,6 +223,8 @@ void DeckReviewView::rebuild()
             Qt::QueuedConnection);
     }
     this->layout()->addWidget(m_content);
+    // At once, not on the next turn as a layout shows a new child.
+    m_content->show();
     if (hadFocus)
         setFocus(Qt::OtherFocusReason);
 }

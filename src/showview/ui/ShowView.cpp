@@ -344,6 +344,7 @@ void ShowView::setHub(DataSyncManager *hub)
     observeHub();
     rememberSeenStack();
     refresh();
+    Q_EMIT hubSet(hub);
 }
 
 void ShowView::observeHub()

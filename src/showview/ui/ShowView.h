@@ -150,6 +150,8 @@ public:
     bool isShowingDeckReview() const;
 
 Q_SIGNALS:
+    // The view follows another main window's hub (or none).
+    void hubSet(DataSyncManager *hub);
     void fileProblemChanged();
     void showScriptsChanged();
     void slideFractionChanged();

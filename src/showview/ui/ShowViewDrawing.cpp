@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QTextLayout>
 #include <QWidget>
 #include <cmath>
@@ -53,6 +54,31 @@ QString plainLines(const QString &text)
     QString result = text;
     result.replace(QLatin1Char('\n'), QChar::LineSeparator);
     return result;
+}
+
+// The picture scaled once to the size it is drawn at: the list repaints its rows on every frame
+// of a scroll, and smooth scaling of a full slide each time would take most of a frame.
+QPixmap scaledPicture(QPainter &painter, const QImage &picture, const QSizeF &size)
+{
+    static const bool limited = [] {
+        QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), 96 * 1024));
+        return true;
+    }();
+    Q_UNUSED(limited)
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = (size * ratio).toSize().expandedTo(QSize(1, 1));
+    const QString key = QStringLiteral("showview|%1|%2x%3")
+                            .arg(picture.cacheKey())
+                            .arg(pixels.width())
+                            .arg(pixels.height());
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap::fromImage(
+            picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        QPixmapCache::insert(key, pixmap);
+    }
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
 }
 
 } // namespace
@@ -147,7 +173,8 @@ void drawPicture(QPainter &painter, const QImage &picture, const QRectF &rect, d
     QPainterPath shape;
     shape.addRoundedRect(rect, radius, radius);
     painter.setClipPath(shape, Qt::IntersectClip);
-    painter.drawImage(rect, picture);
+    if (!picture.isNull())
+        painter.drawPixmap(rect, scaledPicture(painter, picture, rect.size()), QRectF());
     painter.setClipping(false);
     if (lineWidth > 0) {
         QPen pen(outline, lineWidth);

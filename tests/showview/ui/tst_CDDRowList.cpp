@@ -10,6 +10,8 @@
 #include "showview/ui/ColumnDragHandle.h"
 #include "showview/ui/ShowViewPictureCache.h"
 
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -80,6 +82,7 @@ private slots:
     void emptyState();
     void loadingFromGoogleDrive();
     void followsFiredCues();
+    void keptDeckSlides();
     void slideColumnDrag();
     void draggedFraction_data();
     void draggedFraction();
@@ -104,7 +107,7 @@ void TestCDDRowList::emptyState()
     ShowViewModel model;
     ShowViewPictureCache pictures;
     hub.setCueStacks({galaStack()}, 0);
-    CDDRowList list(hub, model, pictures);
+    CDDRowList list(&hub, model, pictures);
     list.resize(900, 700);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
@@ -134,14 +137,25 @@ void TestCDDRowList::loadingFromGoogleDrive()
     CueStack empty = galaStack();
     empty.linkedDocuments = QList<LinkedDriveDocument> {};
     hub.setCueStacks({linked, empty}, 0);
-    CDDRowList list(hub, model, pictures);
+    // Made before any main window handed its hub over, then following one.
+    CDDRowList list(nullptr, model, pictures);
     list.resize(900, 700);
     list.show();
+    QCOMPARE(list.page(), CDDRowList::Page::empty);
+    list.setHub(&hub);
     QCOMPARE(list.page(), CDDRowList::Page::loading);
     QVERIFY(hasLabel(list, QStringLiteral("Loading the CDD from Google Drive…")));
     screenshot(list, QStringLiteral("loading"));
     // An empty list of linked documents is no document on its way.
     hub.setSelectedCueStackIndex(1);
+    QCOMPARE(list.page(), CDDRowList::Page::empty);
+    {
+        DataSyncManager other;
+        other.setCueStacks({linked}, 0);
+        list.setHub(&other);
+        QCOMPARE(list.page(), CDDRowList::Page::loading);
+    }
+    // The hub went away with its main window.
     QCOMPARE(list.page(), CDDRowList::Page::empty);
 }
 
@@ -152,7 +166,7 @@ void TestCDDRowList::followsFiredCues()
     ShowViewPictureCache pictures;
     const CueStack stack = galaStack();
     hub.setCueStacks({stack}, 0);
-    CDDRowList list(hub, model, pictures);
+    CDDRowList list(&hub, model, pictures);
     list.resize(1000, 640);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
@@ -201,6 +215,59 @@ void TestCDDRowList::followsFiredCues()
         QCOMPARE(area->state(i), State::upcoming);
 }
 
+void TestCDDRowList::keptDeckSlides()
+{
+    DataSyncManager hub;
+    ShowViewModel model;
+    ShowViewPictureCache pictures;
+    const CueStack stack = galaStack();
+    hub.setCueStacks({stack}, 0);
+    model.loadStack(stack.id);
+    QVERIFY(model.openCDDFile(fixture("Gala CDD.xlsx"), stack.id).ok());
+    model.rematchCues(stack.cues);
+    CDDRowList list(&hub, model, pictures);
+    list.resize(1000, 900);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+    // A deck import as a producer would leave it: four slide pictures, Agenda (row 4) on 2.
+    const QString slides = m_environment->path(QStringLiteral("import"));
+    QVERIFY(QDir().mkpath(slides));
+    const QList<QColor> colours = {Qt::darkCyan, Qt::darkMagenta, Qt::darkGreen, Qt::darkBlue};
+    for (int n = 1; n <= 4; ++n) {
+        QImage slide(1280, 720, QImage::Format_RGB32);
+        slide.fill(colours.at(n - 1));
+        QVERIFY(
+            slide.save(slides + QStringLiteral("/slide-%1.jpg").arg(n, 3, 10, QLatin1Char('0'))));
+    }
+    DeckImport import;
+    import.deckName = QStringLiteral("Keynote v7");
+    import.folder = slides;
+    import.slideCount = 4;
+    import.proposals = {DeckMatcher::Proposal { 4, 2, DeckMatcher::Confidence::same }};
+    model.keepDeckImport(import);
+    QVERIFY(model.deck());
+
+    CDDRowArea *area = list.rowArea();
+    QVERIFY(area->content().slidePictures.contains(4));
+    // Slide 1 comes before every kept slide; 3 and 4 follow Agenda's.
+    QVERIFY(area->leadingBandHeight() > 0);
+    QCOMPARE(area->verticalScrollBar()->value(), 0);
+    int agenda = -1;
+    for (int i = 0; i < model.document()->items.size(); ++i)
+        if (model.document()->items.at(i).id == 4)
+            agenda = i;
+    QVERIFY(agenda >= 0 && area->hasExtraBand(agenda));
+    screenshot(list, QStringLiteral("rows-deck"));
+
+    // Past Agenda its band goes.
+    const auto close = std::find_if(model.cueRows().cbegin(), model.cueRows().cend(),
+                                    [](qint64 id) { return id > 6; });
+    QVERIFY(close != model.cueRows().cend());
+    hub.setSelectedCueIndex(close.key());
+    QVERIFY(!area->hasExtraBand(agenda));
+}
+
 void TestCDDRowList::slideColumnDrag()
 {
     DataSyncManager hub;
@@ -210,7 +277,7 @@ void TestCDDRowList::slideColumnDrag()
     hub.setCueStacks({stack}, 0);
     model.loadStack(stack.id);
     QVERIFY(model.openCDDFile(fixture("Gala CDD.csv"), stack.id).ok());
-    CDDRowList list(hub, model, pictures);
+    CDDRowList list(&hub, model, pictures);
     list.resize(1200, 600);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
