@@ -35,6 +35,18 @@ std::optional<QString> SystemDesktopPanels::chooseFileToOpen(QWidget *window,
     return dialog.selectedFiles().constFirst();
 }
 
+QStringList SystemDesktopPanels::chooseFilesToOpen(QWidget *window, const OpenPanel &panel)
+{
+    QFileDialog dialog(window, panel.title);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(panel.nameFilters);
+    dialog.setDirectory(startFolderOr(panel.startFolder));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
 std::optional<QString> SystemDesktopPanels::chooseSaveLocation(QWidget *window,
                                                                const SavePanel &panel)
 {

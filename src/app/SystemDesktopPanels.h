@@ -8,6 +8,7 @@ class SystemDesktopPanels : public DesktopPanels
 {
 public:
     std::optional<QString> chooseFileToOpen(QWidget *window, const OpenPanel &panel) override;
+    QStringList chooseFilesToOpen(QWidget *window, const OpenPanel &panel) override;
     std::optional<QString> chooseSaveLocation(QWidget *window, const SavePanel &panel) override;
     void openFolder(const QString &folder) override;
     void revealFile(const QString &path) override;

@@ -36,6 +36,9 @@ public:
     virtual ~DesktopPanels() = default;
 
     virtual std::optional<QString> chooseFileToOpen(QWidget *window, const OpenPanel &panel) = 0;
+    // The same panel choosing one or more existing files, in the panel's order; empty when
+    // cancelled.
+    virtual QStringList chooseFilesToOpen(QWidget *window, const OpenPanel &panel) = 0;
     virtual std::optional<QString> chooseSaveLocation(QWidget *window, const SavePanel &panel) = 0;
     // Opens the folder in the file browser.
     virtual void openFolder(const QString &folder) = 0;

@@ -16,6 +16,12 @@ public:
         lastOpenPanel = panel;
         return openAnswer;
     }
+    QStringList chooseFilesToOpen(QWidget *, const OpenPanel &panel) override
+    {
+        ++openPanels;
+        lastOpenPanel = panel;
+        return openFilesAnswer;
+    }
     std::optional<QString> chooseSaveLocation(QWidget *, const SavePanel &panel) override
     {
         savePanels.append(panel.message);
@@ -32,6 +38,7 @@ public:
     QStringList revealedFiles;
     QList<QUrl> webPages;
     std::optional<QString> openAnswer;
+    QStringList openFilesAnswer;
     std::optional<QString> saveAnswer;
     OpenPanel lastOpenPanel;
     SavePanel lastSavePanel;

@@ -6,19 +6,28 @@
 #include "platform/UserDefaults.h"
 #include "showview/content/ShowViewModel.h"
 #include "showview/ui/CDDRowList.h"
+#include "showview/ui/DemoScriptsPanel.h"
+#include "showview/ui/LiveScriptSplit.h"
+#include "showview/ui/ScriptCardView.h"
 #include "showview/ui/ShowViewPalette.h"
 #include "showview/ui/ShowViewScreens.h"
+#include "stacks/JumpGroups.h"
 
 #include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -177,8 +186,10 @@ ShowView::ShowView(DataSyncManager *hub, ShowViewModel &model, UserDefaults &def
     m_mainArea->addWidget(m_banner);
 
     // Until the owner puts in the CDD column, an empty dark area holds its place.
-    m_cddColumn = new QWidget(main);
-    m_mainArea->addWidget(m_cddColumn, 1);
+    m_split = new LiveScriptSplit(main);
+    m_cddColumn = new QWidget(m_split);
+    m_split->setColumn(m_cddColumn);
+    m_mainArea->addWidget(m_split, 1);
     m_pages->addWidget(main);
 
     auto *review = new QWidget(m_pages);
@@ -198,6 +209,11 @@ ShowView::ShowView(DataSyncManager *hub, ShowViewModel &model, UserDefaults &def
     connect(&m_model, &ShowViewModel::deckProblemChanged, this, refreshView);
     connect(&m_model, &ShowViewModel::scriptProblemChanged, this, refreshView);
     connect(this, &ShowView::fileProblemChanged, this, refreshView);
+    connect(&m_model, &ShowViewModel::stackIDChanged, this, refreshView);
+    connect(&m_model, &ShowViewModel::scriptNudgeChanged, this, refreshView);
+    connect(&m_model, &ShowViewModel::followTokenChanged, this, refreshView);
+    connect(this, &ShowView::showScriptsChanged, this,
+            [this]() { openScriptsPopup(m_showScripts); });
 
     observeHub();
     rememberSeenStack();
@@ -251,8 +267,13 @@ void ShowView::buildHeader(QVBoxLayout *layout)
     m_scriptsButton->setToolTip(QStringLiteral("Add or remove demo scripts (Word files)"));
     m_scriptsButton->setStyleSheet(QString::fromLatin1(headerButtonStyle));
     setTextColor(m_scriptsButton, ShowViewPalette::secondaryText());
-    connect(m_scriptsButton, &QToolButton::clicked, this,
-            [this]() { setShowScripts(!m_showScripts); });
+    connect(m_scriptsButton, &QToolButton::clicked, this, [this]() {
+        // The popup went with the window when it closed; the first press brings it back.
+        if (m_showScripts && !(m_scriptsPopup && m_scriptsPopup->isVisible()))
+            openScriptsPopup(true);
+        else
+            setShowScripts(!m_showScripts);
+    });
     row->addWidget(m_scriptsButton, 0, Qt::AlignVCenter);
 
     buildOptionsMenu();
@@ -339,6 +360,8 @@ void ShowView::observeHub()
                                     &ShowView::hubChanged));
     m_hubConnections.append(
         connect(m_hub, &DataSyncManager::selectedCueIndexChanged, this, &ShowView::refresh));
+    m_hubConnections.append(
+        connect(m_hub, &DataSyncManager::highlightColorsChanged, this, &ShowView::refresh));
     m_hubConnections.append(connect(m_hub, &QObject::destroyed, this, [this]() { refresh(); }));
 }
 
@@ -373,6 +396,15 @@ void ShowView::showEvent(QShowEvent *event)
     followSelectedStack();
     rememberSeenStack();
     refresh();
+}
+
+void ShowView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    ++m_hideCount;
+    // The popup is a window of its own; it goes with this one and showScripts is kept.
+    if (!event->spontaneous() && m_scriptsPopup && m_scriptsPopup->isVisible())
+        m_scriptsPopup->hide();
 }
 
 // --- Derived values
@@ -534,12 +566,12 @@ void ShowView::setCDDColumn(QWidget *column)
 {
     if (!column || column == m_cddColumn)
         return;
-    column->setParent(m_mainArea->parentWidget());
-    delete m_mainArea->replaceWidget(m_cddColumn, column);
-    m_mainArea->setStretchFactor(column, 1);
-    delete m_cddColumn;
+    m_split->setColumn(column);
     m_cddColumn = column;
-    column->show();
+    if (auto *list = qobject_cast<CDDRowList *>(column)) {
+        list->setRowMenu(
+            [this](QMenu &menu, const CDDItem &item) { fillRowScriptMenu(menu, item); });
+    }
 }
 
 void ShowView::setDeckReview(QWidget *review)
@@ -565,6 +597,8 @@ void ShowView::refresh()
     refreshHeader();
     refreshBanner();
     refreshPages();
+    refreshScriptCard();
+    refreshScriptsPanel();
 }
 
 void ShowView::refreshHeader()
@@ -627,4 +661,217 @@ void ShowView::refreshPages()
 {
     const bool review = m_model.deckImport().has_value() && m_model.document().has_value();
     m_pages->setCurrentIndex(review ? 1 : 0);
+}
+
+// --- Demo scripts
+
+QList<CueJumpGroup> ShowView::demoJumpGroups() const
+{
+    const std::optional<CueStack> stack = selectedStack();
+    if (!stack || !m_hub)
+        return {};
+    return ScriptPlanCache::demoJumpGroups(*stack, m_hub->highlightColors());
+}
+
+QList<ScriptPlanCache::ScriptPlan> ShowView::cachedScriptPlans()
+{
+    const std::optional<CueStack> stack = selectedStack();
+    if (!stack || !m_hub || m_model.scripts().isEmpty())
+        return {};
+    const QList<CDDItem> items = m_model.document() ? m_model.document()->items : QList<CDDItem>();
+    return m_planCache.plans(*stack, m_model.scripts(), m_model.cueRows(), items,
+                             m_hub->highlightColors());
+}
+
+std::optional<ShowView::LiveScript> ShowView::liveScript()
+{
+    const QList<ScriptPlanCache::ScriptPlan> plans = cachedScriptPlans();
+    const std::optional<int> live = liveCue();
+    if (live) {
+        for (const ScriptPlanCache::ScriptPlan &entry : plans) {
+            const QList<int> &cues = entry.plan.cues;
+            if (!cues.isEmpty() && cues.constFirst() <= *live && *live <= cues.constLast())
+                return LiveScript {entry.script, entry.plan, true};
+        }
+    }
+    const std::optional<CueStack> stack = selectedStack();
+    if (!stack)
+        return std::nullopt;
+    const std::optional<int> next = upNextCueIndex(live.value_or(-1), stack->cues);
+    if (!next)
+        return std::nullopt;
+    for (const ScriptPlanCache::ScriptPlan &entry : plans) {
+        if (!entry.plan.cues.isEmpty() && entry.plan.cues.constFirst() == *next)
+            return LiveScript {entry.script, entry.plan, false};
+    }
+    return std::nullopt;
+}
+
+void ShowView::fillRowScriptMenu(QMenu &menu, const CDDItem &item)
+{
+    const QList<ScriptPlanCache::ScriptPlan> plans = cachedScriptPlans();
+    const ScriptPlanCache::ScriptPlan *chosen = nullptr;
+    for (const ScriptPlanCache::ScriptPlan &entry : plans) {
+        if (entry.demo.cueIndices.isEmpty())
+            continue;
+        const int first = entry.demo.cueIndices.constFirst();
+        if (m_model.cueRows().value(first, -1) < item.id)
+            continue;
+        if (!chosen || first < chosen->demo.cueIndices.constFirst())
+            chosen = &entry;
+    }
+    if (!chosen)
+        return;
+    const QUuid id = chosen->script.id;
+    QString title
+        = QStringLiteral("Bring Up the ") + chosen->script.demo + QStringLiteral(" Script Here");
+    title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    menu.addAction(title, this, [this, item, id]() { m_model.setScriptStart(item, id); });
+    if (chosen->script.startTitle) {
+        menu.addAction(QStringLiteral("Bring It Up Automatically"), this,
+                       [this, id]() { m_model.setScriptStart(std::nullopt, id); });
+    }
+}
+
+void ShowView::setPictureCache(ShowViewPictureCache *pictures)
+{
+    m_pictures = pictures ? pictures : &m_ownPictures;
+}
+
+ScriptCardView *ShowView::scriptCard() const
+{
+    return m_card;
+}
+
+DemoScriptsPanel *ShowView::scriptsPanel() const
+{
+    return m_scriptsPopup && m_scriptsPopup->isVisible() ? m_scriptsPanel.data() : nullptr;
+}
+
+QWidget *ShowView::scriptsPopup() const
+{
+    return m_scriptsPopup;
+}
+
+void ShowView::refreshScriptCard()
+{
+    const std::optional<CueStack> stack = selectedStack();
+    const std::optional<LiveScript> live = stack ? liveScript() : std::nullopt;
+    if (!live) {
+        if (m_card) {
+            m_split->setCard(nullptr);
+            m_card->hide();
+            // Later: the card may be inside its own action.
+            m_card->deleteLater();
+            m_card = nullptr;
+        }
+        return;
+    }
+    ScriptCardView::Inputs inputs;
+    inputs.script = live->script;
+    inputs.stack = *stack;
+    inputs.liveCue = liveCue();
+    inputs.cueIndices = live->plan.cues;
+    inputs.context = live->plan.context;
+    inputs.isLive = live->isLive;
+    const std::optional<QString> cache = ShowViewModel::cacheFolder();
+    if (m_model.stackID() && cache)
+        inputs.pictures = DemoScript::pictureFolder(*m_model.stackID(), live->script.id, *cache);
+    inputs.nudge = m_model.scriptNudge();
+    inputs.followToken = m_model.followToken();
+
+    const bool made = !m_card;
+    if (made)
+        m_card = new ScriptCardView(*m_pictures);
+    const QUuid scriptID = live->script.id;
+    m_card->setOnEdit([this, scriptID](const std::optional<QStringList> &lines, qint64 rowID) {
+        m_model.saveScriptRowWording(lines, rowID, scriptID);
+    });
+    m_card->setOnSetCueValue([this](const QUuid &cue, int column, const QString &text) {
+        if (m_hub)
+            m_hub->updateCueValue(cue, column, text);
+    });
+    m_card->setInputs(std::move(inputs));
+    if (made)
+        m_split->setCard(m_card);
+}
+
+void ShowView::openScriptsPopup(bool open)
+{
+    if (!open) {
+        if (m_scriptsPopup && m_scriptsPopup->isVisible())
+            m_scriptsPopup->hide();
+        return;
+    }
+    const std::optional<CueStack> stack = selectedStack();
+    if (!stack) {
+        setShowScripts(false);
+        return;
+    }
+    if (!m_scriptsPopup) {
+        auto *popup = new QFrame(this, Qt::Popup);
+        popup->setObjectName(QStringLiteral("scriptsPopup"));
+        popup->setFrameShape(QFrame::StyledPanel);
+        popup->setAutoFillBackground(true);
+        QPalette palette = popup->palette();
+        palette.setColor(QPalette::Window, QColor(0x26, 0x26, 0x28));
+        palette.setColor(QPalette::WindowText, ShowViewPalette::text());
+        palette.setColor(QPalette::ButtonText, ShowViewPalette::text());
+        palette.setColor(QPalette::Text, ShowViewPalette::text());
+        popup->setPalette(palette);
+        auto *layout = new QVBoxLayout(popup);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *panel = new DemoScriptsPanel(
+            m_model, m_panels, [this]() { return isVisible(); }, popup);
+        layout->addWidget(panel);
+        popup->installEventFilter(this);
+        connect(panel, &DemoScriptsPanel::choosingFiles, this, [this](bool choosing) {
+            // A popup would close at the first click in the open panel; it stands aside and
+            // comes back with the chosen scripts.
+            m_choosingScripts = choosing;
+            if (choosing)
+                m_scriptsPopup->hide();
+            else if (m_showScripts)
+                openScriptsPopup(true);
+        });
+        m_scriptsPopup = popup;
+        m_scriptsPanel = panel;
+    }
+    refreshScriptsPanel();
+    m_scriptsPopup->adjustSize();
+    const QRect button(m_scriptsButton->mapToGlobal(QPoint(0, 0)), m_scriptsButton->size());
+    QPoint topLeft(button.center().x() - m_scriptsPopup->width() / 2, button.bottom() + 4);
+    if (QScreen *screen = QGuiApplication::screenAt(button.center())) {
+        const QRect area = screen->availableGeometry();
+        topLeft.setX(std::clamp(topLeft.x(), area.left(),
+                                std::max(area.left(), area.right() - m_scriptsPopup->width())));
+    }
+    m_scriptsPopup->move(topLeft);
+    m_scriptsPopup->show();
+}
+
+void ShowView::refreshScriptsPanel()
+{
+    if (!m_scriptsPanel)
+        return;
+    const std::optional<CueStack> stack = selectedStack();
+    if (!stack)
+        return;
+    m_scriptsPanel->setStack(*stack, jumpGroupNames(demoJumpGroups(), *stack));
+    if (m_scriptsPopup && m_scriptsPopup->isVisible())
+        m_scriptsPopup->adjustSize();
+}
+
+bool ShowView::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click outside closes the popup and the button's state follows; a window that closes
+    // takes the popup along and keeps the state for when it comes back.
+    if (watched == m_scriptsPopup && event->type() == QEvent::Close && !m_choosingScripts) {
+        const int hides = m_hideCount;
+        QTimer::singleShot(0, this, [this, hides]() {
+            if (hides == m_hideCount && (!m_scriptsPopup || !m_scriptsPopup->isVisible()))
+                setShowScripts(false);
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }

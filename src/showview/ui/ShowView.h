@@ -3,6 +3,9 @@
 #include "model/Cue.h"
 #include "model/CueStack.h"
 #include "showview/content/CDDDocument.h"
+#include "showview/content/ScriptFollow.h"
+#include "showview/ui/ScriptPlanCache.h"
+#include "showview/ui/ShowViewPictureCache.h"
 #include "showview/ui/ShowViewScreen.h"
 
 #include <QColor>
@@ -13,9 +16,13 @@
 #include <optional>
 
 class DataSyncManager;
+class DemoScriptsPanel;
 class DesktopPanels;
+class LiveScriptSplit;
+class QFrame;
 class QLabel;
 class QMenu;
+class ScriptCardView;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -57,6 +64,25 @@ public:
     static std::optional<QString> slidePosition(const std::optional<CDDDocument> &document,
                                                 std::optional<qint64> nowRowID);
 
+    // The demo script shown beside the CDD: the one whose plan spans the live cue (live), else
+    // the one whose plan starts at the cue up next (standby).
+    struct LiveScript
+    {
+        DemoScript script;
+        ScriptFollow::Plan plan;
+        bool isLive = true;
+    };
+
+    // The stack's demo jump groups: those of the first highlight rule naming "demo".
+    QList<CueJumpGroup> demoJumpGroups() const;
+    // The plans of the model's scripts for the selected stack, rebuilt only when their inputs
+    // changed; empty without a selected stack or scripts (the cache is then left as it is).
+    QList<ScriptPlanCache::ScriptPlan> cachedScriptPlans();
+    const ScriptPlanCache &planCache() const { return m_planCache; }
+    std::optional<LiveScript> liveScript();
+    // A CDD row's menu: bring up, at this row, the script of the first demo at or below it.
+    void fillRowScriptMenu(QMenu &menu, const CDDItem &item);
+
     // --- View state
 
     const std::optional<QString> &fileProblem() const { return m_fileProblem; }
@@ -96,6 +122,14 @@ public:
     void setDeckReview(QWidget *review);
     QWidget *deckReview() const { return m_deckReview; }
 
+    // The pictures the script card draws from; the window's shared caches.
+    void setPictureCache(ShowViewPictureCache *pictures);
+    // The script card while a script is live or up next, else null.
+    ScriptCardView *scriptCard() const;
+    // The demo scripts popover while it is open, else null.
+    DemoScriptsPanel *scriptsPanel() const;
+    QWidget *scriptsPopup() const;
+
     // The header's widgets, for the owner's popovers and for tests.
     QLabel *titleLabel() const { return m_title; }
     QLabel *positionLabel() const { return m_position; }
@@ -123,6 +157,8 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildHeader(QVBoxLayout *layout);
@@ -135,6 +171,9 @@ private:
     void refreshBanner();
     void refreshPages();
     void rememberSeenStack();
+    void refreshScriptCard();
+    void openScriptsPopup(bool open);
+    void refreshScriptsPanel();
 
     QPointer<DataSyncManager> m_hub;
     ShowViewModel &m_model;
@@ -166,6 +205,17 @@ private:
     QStackedWidget *m_pages = nullptr;
     QVBoxLayout *m_mainArea = nullptr;
     QWidget *m_cddColumn = nullptr;
+    LiveScriptSplit *m_split = nullptr;
+    ScriptPlanCache m_planCache;
+    ShowViewPictureCache m_ownPictures {32LL * 1024 * 1024, 8LL * 1024 * 1024};
+    ShowViewPictureCache *m_pictures = &m_ownPictures;
+    QPointer<ScriptCardView> m_card;
+    QPointer<QFrame> m_scriptsPopup;
+    QPointer<DemoScriptsPanel> m_scriptsPanel;
+    // True while the panel's file chooser is open and the popup stands aside for it.
+    bool m_choosingScripts = false;
+    // Counts the window's hides, so that a popup closed with the window keeps showScripts.
+    int m_hideCount = 0;
     QVBoxLayout *m_reviewArea = nullptr;
     QWidget *m_deckReview = nullptr;
 };

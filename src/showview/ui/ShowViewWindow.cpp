@@ -102,6 +102,7 @@ void ShowViewWindow::makeWindow(DataSyncManager &hub)
     view->setMinimumSize(minimumWidth, minimumHeight);
     view->resize(defaultWidth, defaultHeight);
     connect(view, &ShowView::screenChosen, this, &ShowViewWindow::moveToScreen);
+    view->setPictureCache(&m_pictures);
     view->setWindowFlag(Qt::WindowFullscreenButtonHint, true);
     // The window's own way into full screen and out of it: many Linux title bars have no
     // button for it, so the platform's full-screen key does it (F11 there).

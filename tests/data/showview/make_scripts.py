@@ -161,6 +161,64 @@ def two_columns():
     doc.save(os.path.join(HERE, "two-columns.docx"))
 
 
+def gradient_png(width, height, top, bottom):
+    """A PNG of the size fading from one colour at the top to another at the bottom."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    lines = []
+    for y in range(height):
+        t = y / max(height - 1, 1)
+        rgb = bytes(int(a + (b - a) * t) for a, b in zip(top, bottom))
+        lines.append(b"\x00" + rgb * width)
+    return (b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(b"".join(lines), 9)) + chunk(b"IEND", b""))
+
+
+def keynote_demo(folder):
+    """A whole demo as a client sends it: numbered rows, a screen shot per row, stage
+    directions in brackets among the lines to say."""
+    doc = Document()
+    doc.add_paragraph("Search Keynote Demo")
+    doc.add_paragraph("Presenter: Dana Whitfield \u00B7 Version 3")
+    rows = [
+        ("Title slide: Search, reimagined",
+         ["Good morning everyone, and welcome to the search keynote.",
+          "Today I want to show you how finding things just got faster."]),
+        ("Laptop: the new home page",
+         ["[Walk to the demo laptop]", "Here is the new home page, clean and quiet.",
+          "Let me open the search box at the top."]),
+        ("Search results as you type",
+         ["I type running shoes and press enter.", "Look at that: results appear as I type."]),
+        ("Filters panel",
+         ["Now click the blue button to open the filters.",
+          "We can sort by price, size or colour."]),
+        ("Product page",
+         ["Let us pick the red pair on the left.", "Every detail is right here on one page."]),
+        ("Checkout",
+         ["[Click Add to cart]", "Checkout takes a single tap now.",
+          "That is the whole journey in under a minute."]),
+        ("Back to slides", ["Let us head back to the slides for what comes next."]),
+    ]
+    colours = [((40, 60, 120), (10, 15, 40)), ((230, 230, 235), (180, 185, 200)),
+               ((250, 250, 250), (200, 220, 240)), ((30, 90, 200), (10, 40, 110)),
+               ((200, 40, 40), (90, 10, 10)), ((40, 160, 90), (10, 70, 40)),
+               ((40, 60, 120), (10, 15, 40))]
+    table = doc.add_table(rows=len(rows) + 1, cols=3)
+    set_cell(table.cell(0, 0), ["#"])
+    set_cell(table.cell(0, 1), ["Screen"])
+    set_cell(table.cell(0, 2), ["Talk Track"])
+    for number, ((screen, talk), (top, bottom)) in enumerate(zip(rows, colours), start=1):
+        set_cell(table.cell(number, 0), [str(number)])
+        set_cell(table.cell(number, 1), [screen])
+        table.cell(number, 1).add_paragraph().add_run().add_picture(
+            picture_file(folder, "shot%d.png" % number, gradient_png(320, 180, top, bottom)),
+            width=Pt(120))
+        set_cell(table.cell(number, 2), talk)
+    doc.save(os.path.join(HERE, "keynote-demo.docx"))
+
+
 def title_only():
     doc = Document()
     doc.add_paragraph("Just a title")
@@ -198,6 +256,7 @@ def main():
         no_talk_header(folder)
         two_columns()
         title_only()
+        keynote_demo(folder)
         with_libreoffice(folder)
 
 
