@@ -5,6 +5,8 @@
 
 #include "showview/content/ScriptDocxReader.h"
 
+#include "FuzzMembers.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QTemporaryDir>
@@ -23,30 +25,11 @@ const char *const memberNames[] = {
     "x.png",
     "../x.png",
 };
-constexpr int memberCount = int(sizeof memberNames / sizeof *memberNames);
 
 [[noreturn]] void fault(const char *what)
 {
     std::fprintf(stderr, "script docx fuzz fault: %s\n", what);
     std::abort();
-}
-
-QHash<QString, QByteArray> members(const QByteArray &input)
-{
-    QHash<QString, QByteArray> result;
-    const QByteArray marker("\n@@");
-    qsizetype at = input.indexOf(marker);
-    while (at >= 0 && at + marker.size() < input.size()) {
-        const char selector = input.at(at + marker.size());
-        const qsizetype start = at + marker.size() + 1;
-        const qsizetype next = input.indexOf(marker, start);
-        const QByteArray body = input.mid(start, next < 0 ? -1 : next - start);
-        const int index = selector >= '0' && selector <= '9' ? selector - '0' : -1;
-        if (index >= 0 && index < memberCount)
-            result.insert(QString::fromLatin1(memberNames[index]), body);
-        at = next;
-    }
-    return result;
 }
 
 bool trimmedOfSpacesAndTabs(const QString &text)
@@ -64,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // One folder for the whole run: pictures of later inputs replace those of earlier ones.
     static QTemporaryDir pictures;
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
-    const MemberReader reader = memberMapReader(members(input));
+    const MemberReader reader = memberMapReader(fuzzMembers(input, memberNames));
 
     const DocxScriptContent content = readDocxTables(reader, pictures.path());
     if (!trimmedOfSpacesAndTabs(content.title))

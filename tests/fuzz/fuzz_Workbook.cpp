@@ -6,6 +6,8 @@
 #include "exchange/XLSXImages.h"
 #include "exchange/XLSXReader.h"
 
+#include "FuzzMembers.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QStringList>
@@ -29,7 +31,6 @@ const char *const memberNames[] = {
     "xl/richData/richValueRel.xml",
     "xl/richData/_rels/richValueRel.xml.rels",
 };
-constexpr int memberCount = int(sizeof memberNames / sizeof *memberNames);
 
 [[noreturn]] void fault(const char *what)
 {
@@ -37,32 +38,12 @@ constexpr int memberCount = int(sizeof memberNames / sizeof *memberNames);
     std::abort();
 }
 
-QHash<QString, QByteArray> members(const QByteArray &input)
-{
-    QHash<QString, QByteArray> result;
-    const QByteArray marker("\n@@");
-    qsizetype at = input.indexOf(marker);
-    while (at >= 0 && at + marker.size() < input.size()) {
-        const char selector = input.at(at + marker.size());
-        const qsizetype start = at + marker.size() + 1;
-        const qsizetype next = input.indexOf(marker, start);
-        const QByteArray body = input.mid(start, next < 0 ? -1 : next - start);
-        const int index = (selector >= '0' && selector <= '9') ? selector - '0'
-            : (selector >= 'a' && selector <= 'z')             ? selector - 'a' + 10
-                                                               : -1;
-        if (index >= 0 && index < memberCount)
-            result.insert(QString::fromLatin1(memberNames[index]), body);
-        at = next;
-    }
-    return result;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
-    const MemberReader reader = memberMapReader(members(input));
+    const MemberReader reader = memberMapReader(fuzzMembers(input, memberNames));
 
     const auto read = XLSXReader::readWorkbook(QStringLiteral("fuzz.xlsx"), reader);
     QStringList names {QStringLiteral("Sheet1")};

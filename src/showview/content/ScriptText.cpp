@@ -1,32 +1,9 @@
 #include "showview/content/ScriptText.h"
 
 #include "platform/RegularExpression.h"
+#include "platform/TextGraphemes.h"
 #include "showview/content/TextTrimming.h"
 #include "stacks/JumpGroups.h"
-
-namespace {
-
-bool isAlphanumeric(char32_t c)
-{
-    switch (QChar::category(c)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Number_DecimalDigit:
-    case QChar::Number_Letter:
-    case QChar::Number_Other:
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 const QRegularExpression &bracketPattern()
 {

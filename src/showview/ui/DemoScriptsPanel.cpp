@@ -14,15 +14,6 @@
 
 namespace {
 
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::ButtonText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
-}
-
 QFont captionFont()
 {
     return ShowViewDrawing::font(11);
@@ -39,7 +30,7 @@ QLabel *captionLabel(const QString &text, const QColor &color, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(captionFont());
-    setTextColor(label, color);
+    ShowViewDrawing::setTextColor(label, color);
     return label;
 }
 
@@ -65,7 +56,7 @@ DemoScriptsPanel::DemoScriptsPanel(ShowViewModel &model, DesktopPanels &panels,
     auto *header = new QHBoxLayout;
     auto *title = new QLabel(QStringLiteral("SCRIPTS"), this);
     title->setFont(ShowViewDrawing::font(9, QFont::DemiBold, 0.6));
-    setTextColor(title, ShowViewPalette::secondaryText());
+    ShowViewDrawing::setTextColor(title, ShowViewPalette::secondaryText());
     header->addWidget(title);
     header->addStretch(1);
     m_add = new QToolButton(this);
@@ -174,7 +165,8 @@ void DemoScriptsPanel::refresh()
             demo->setFont(captionFont());
             demo->setPopupMode(QToolButton::InstantPopup);
             demo->setStyleSheet(QString::fromLatin1(borderlessButton));
-            setTextColor(demo, script.demo.isEmpty() ? orange() : ShowViewPalette::secondaryText());
+            ShowViewDrawing::setTextColor(
+                demo, script.demo.isEmpty() ? orange() : ShowViewPalette::secondaryText());
             auto *menu = new QMenu(demo);
             menu->setObjectName(QStringLiteral("demoMenu"));
             const QUuid id = script.id;

@@ -30,13 +30,6 @@ void fill(QWidget *widget, const QColor &color)
     widget->setPalette(palette);
 }
 
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
-
 // The header's rule along its bottom edge.
 class CardHeader : public QWidget
 {
@@ -81,7 +74,7 @@ ScriptCardView::ScriptCardView(ShowViewPictureCache &pictures, QWidget *parent)
     m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(ShowViewDrawing::font(13, QFont::DemiBold));
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setTextColor(m_title, ShowViewPalette::text());
+    ShowViewDrawing::setTextColor(m_title, ShowViewPalette::text());
     auto *cloud = new QLabel(header);
     cloud->setObjectName(QStringLiteral("scriptCardCloud"));
     cloud->setPixmap(ShowViewDrawing::symbolPixmap(QStringLiteral("checkmark.icloud"),
@@ -124,7 +117,8 @@ void ScriptCardView::setInputs(Inputs inputs)
     derive();
 
     m_label->setText(headerLabelText());
-    setTextColor(m_label, m_inputs.isLive ? ShowViewPalette::green() : ShowViewPalette::yellow());
+    ShowViewDrawing::setTextColor(
+        m_label, m_inputs.isLive ? ShowViewPalette::green() : ShowViewPalette::yellow());
     m_title->setText(m_inputs.script.title);
     m_cloud->setVisible(m_inputs.script.driveFileID.has_value());
 

@@ -18,15 +18,6 @@ namespace {
 
 const QKeySequence saveKeys(Qt::CTRL | Qt::Key_Return);
 
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::ButtonText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
-}
-
 } // namespace
 
 QString ScriptRowEditor::hintText()
@@ -90,7 +81,7 @@ ScriptRowEditor::ScriptRowEditor(const QString &draft, bool reworded, QWidget *p
     m_hint->setTextFormat(Qt::PlainText);
     m_hint->setWordWrap(true);
     m_hint->setFont(ShowViewDrawing::font(12));
-    setTextColor(m_hint, ShowViewPalette::tertiaryText());
+    ShowViewDrawing::setTextColor(m_hint, ShowViewPalette::tertiaryText());
     buttons->addWidget(m_hint, 1);
     layout->addLayout(buttons);
 

@@ -9,6 +9,7 @@
 #include "showview/ui/DemoScriptsPanel.h"
 #include "showview/ui/LiveScriptSplit.h"
 #include "showview/ui/ScriptCardView.h"
+#include "showview/ui/ShowViewDrawing.h"
 #include "showview/ui/ShowViewPalette.h"
 #include "showview/ui/ShowViewScreens.h"
 #include "stacks/JumpGroups.h"
@@ -51,15 +52,6 @@ QFont systemFont(qreal pointSize, QFont::Weight weight = QFont::Normal)
     font.setPointSizeF(pointSize);
     font.setWeight(weight);
     return font;
-}
-
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::ButtonText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
 }
 
 void fill(QWidget *widget, const QColor &color)
@@ -180,7 +172,7 @@ ShowView::ShowView(DataSyncManager *hub, ShowViewModel &model, UserDefaults &def
     m_bannerText->setWordWrap(true);
     m_bannerText->setFont(systemFont(13));
     m_bannerText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setTextColor(m_bannerText, ShowViewPalette::yellow());
+    ShowViewDrawing::setTextColor(m_bannerText, ShowViewPalette::yellow());
     bannerLayout->addWidget(bannerIcon, 0, Qt::AlignVCenter);
     bannerLayout->addWidget(m_bannerText, 1);
     m_mainArea->addWidget(m_banner);
@@ -239,7 +231,7 @@ void ShowView::buildHeader(QVBoxLayout *layout)
     m_position = plainLabel(header);
     m_position->setObjectName(QStringLiteral("slidePosition"));
     m_position->setFont(systemFont(12));
-    setTextColor(m_position, ShowViewPalette::secondaryText());
+    ShowViewDrawing::setTextColor(m_position, ShowViewPalette::secondaryText());
     status->addWidget(m_position);
     m_deckLine = symbolLine(header, m_deckIcon, m_deckText, 12);
     m_deckLine->setObjectName(QStringLiteral("deckLine"));
@@ -250,7 +242,7 @@ void ShowView::buildHeader(QVBoxLayout *layout)
     QLabel *sourceIcon = nullptr;
     m_sourceLine = symbolLine(header, sourceIcon, m_sourceText, 12);
     m_sourceLine->setObjectName(QStringLiteral("sourceLine"));
-    setTextColor(m_sourceText, ShowViewPalette::tertiaryText());
+    ShowViewDrawing::setTextColor(m_sourceText, ShowViewPalette::tertiaryText());
     setFadedSymbol(sourceIcon, QStringLiteral("checkmark.icloud"),
                    ShowViewPalette::tertiaryText().alphaF(), 14);
     row->addWidget(m_sourceLine, 0, Qt::AlignVCenter);
@@ -266,7 +258,7 @@ void ShowView::buildHeader(QVBoxLayout *layout)
     m_scriptsButton->setIconSize(QSize(14, 14));
     m_scriptsButton->setToolTip(QStringLiteral("Add or remove demo scripts (Word files)"));
     m_scriptsButton->setStyleSheet(QString::fromLatin1(headerButtonStyle));
-    setTextColor(m_scriptsButton, ShowViewPalette::secondaryText());
+    ShowViewDrawing::setTextColor(m_scriptsButton, ShowViewPalette::secondaryText());
     connect(m_scriptsButton, &QToolButton::clicked, this, [this]() {
         // The popup went with the window when it closed; the first press brings it back.
         if (m_showScripts && !(m_scriptsPopup && m_scriptsPopup->isVisible()))
@@ -628,7 +620,7 @@ void ShowView::refreshHeader()
         // Every cue step refreshes the header; the symbol is drawn again only for a new colour.
         if (color != m_deckColor) {
             m_deckColor = color;
-            setTextColor(m_deckText, color);
+            ShowViewDrawing::setTextColor(m_deckText, color);
             setSymbol(m_deckIcon, QStringLiteral("rectangle.stack"), color, 14);
         }
         m_deckLine->setToolTip(QStringLiteral("Brought in ") + helpDate(deck->imported));

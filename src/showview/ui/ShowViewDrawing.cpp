@@ -191,6 +191,15 @@ void drawBottomRule(QPainter &painter, const QRectF &rowRect, const QColor &colo
     painter.fillRect(QRectF(rowRect.left(), rowRect.bottom() - 1, rowRect.width(), 1), color);
 }
 
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::ButtonText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
 void applyDarkPalette(QWidget *widget)
 {
     QPalette dark = widget->palette();

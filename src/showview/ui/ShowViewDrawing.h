@@ -38,6 +38,9 @@ void drawSymbol(QPainter &painter, const QString &symbol, const QRectF &square,
 void drawPicture(QPainter &painter, const QImage &picture, const QRectF &rect, double radius,
                  const QColor &outline, double lineWidth);
 
+// Sets the colour of a widget's text, its button text and its field text.
+void setTextColor(QWidget *widget, const QColor &color);
+
 // A 1-point rule along the bottom edge of a row.
 void drawBottomRule(QPainter &painter, const QRectF &rowRect, const QColor &color);
 
