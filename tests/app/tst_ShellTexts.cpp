@@ -6,7 +6,11 @@
 #include "document/DocumentController.h"
 #include "document/RestoreFromBackupView.h"
 #include "editing/FindReplaceView.h"
+#include "exchange/CSVExportSheetInline.h"
 #include "platform/NotificationCenter.h"
+#include "printing/PrintSettingsView.h"
+#include "showview/ui/ShowView.h"
+#include "showview/ui/ShowViewWindow.h"
 #include "storage/BackupManager.h"
 #include "storage/DocumentStore.h"
 #include "timers/PlaylistEditorView.h"
@@ -170,6 +174,43 @@ private Q_SLOTS:
         QVERIFY(restore->findChildren<QLabel *>().size() > 5);
         restore->reject();
 
+        QVERIFY2(check.offending().isEmpty(), qPrintable(check.offending().join(u'\n')));
+    }
+
+    // The windows and sheets of the settings, printing, CSV export and the Show View, with
+    // every pane and menu they hold.
+    void settingsPrintCSVAndShowView()
+    {
+        ShellFixture f;
+        f.show();
+        f.content().document()->openSampleShowOnFirstLaunch();
+        TextCheck check;
+
+        QWidget *settings = f.app->settingsWindow();
+        QVERIFY(settings);
+        check.addWidget(QStringLiteral("settings window"), settings);
+
+        f.content().setShowPrintSheet(true);
+        QPointer<PrintSettingsView> print = f.content().sheets()->printSheet();
+        QVERIFY(print);
+        check.addWidget(QStringLiteral("print sheet"), print);
+        f.content().setShowPrintSheet(false);
+        QTRY_VERIFY(!print);
+
+        f.content().setShowCSVExportSheet(true);
+        QPointer<CSVExportSheetInline> csv = f.content().sheets()->csvExportSheet();
+        QVERIFY(csv);
+        check.addWidget(QStringLiteral("CSV export sheet"), csv);
+        f.content().setShowCSVExportSheet(false);
+        QTRY_VERIFY(!csv);
+
+        QTest::keyClick(f.window(), Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+        ShowView *showView = f.app->showViewWindow().window();
+        QVERIFY(showView);
+        check.addWidget(QStringLiteral("Show View"), showView);
+        showView->window()->close();
+
+        QVERIFY(check.count() > 50);
         QVERIFY2(check.offending().isEmpty(), qPrintable(check.offending().join(u'\n')));
     }
 
