@@ -83,6 +83,8 @@ FindReplaceView *MainWindowSheets::findReplaceSheet() const
 PrintSettingsView *MainWindowSheets::printSheet() const
 {
     return m_printSheet.data();
+}
+
 CSVExportSheetInline *MainWindowSheets::csvExportSheet() const
 {
     return m_csvExport.data();
@@ -184,6 +186,9 @@ void MainWindowSheets::followPrintSheetFlag()
         m_contentView.setShowPrintSheet(false);
     });
     m_printSheet = sheet;
+    sheet->open();
+}
+
 void MainWindowSheets::followCSVExportFlag()
 {
     if (!m_contentView.showCSVExportSheet()) {

@@ -45,18 +45,9 @@ bool isWholeNumber(const QString &word)
     return ok;
 }
 
-qsizetype characterCount(const QString &word)
-{
-    // Without surrogates or combining marks every code unit is one character.
-    for (const QChar c : word)
-        if (c.unicode() >= 0x0300)
-            return graphemeCount(word);
-    return word.size();
-}
-
 void keepWord(QSet<QString> &words, QString &&word)
 {
-    if (word.size() < minWordCharacters || characterCount(word) < minWordCharacters)
+    if (word.size() < minWordCharacters || graphemeCount(word) < minWordCharacters)
         return;
     if (stopWords().contains(word) || isWholeNumber(word))
         return;
@@ -93,25 +84,29 @@ QSet<QString> wordSet(const QString &text)
 {
     QSet<QString> words;
     const QString lowered = text.toLower();
-    QString word;
-    for (qsizetype i = 0; i < lowered.size(); ++i) {
-        char32_t c = lowered.at(i).unicode();
+    const qsizetype size = lowered.size();
+    qsizetype start = -1; // start of the current run of word characters
+    for (qsizetype i = 0; i <= size; ++i) {
+        bool wordCharacter = false;
         qsizetype width = 1;
-        if (lowered.at(i).isHighSurrogate() && i + 1 < lowered.size()
-            && lowered.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(lowered.at(i), lowered.at(i + 1));
-            width = 2;
+        if (i < size) {
+            char32_t c = lowered.at(i).unicode();
+            if (lowered.at(i).isHighSurrogate() && i + 1 < size
+                && lowered.at(i + 1).isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(lowered.at(i), lowered.at(i + 1));
+                width = 2;
+            }
+            wordCharacter = isWordCharacter(c);
         }
-        if (isWordCharacter(c)) {
-            word.append(lowered.mid(i, width));
-        } else if (!word.isEmpty()) {
-            keepWord(words, std::move(word));
-            word.clear();
+        if (wordCharacter) {
+            if (start < 0)
+                start = i;
+        } else if (start >= 0) {
+            keepWord(words, lowered.mid(start, i - start));
+            start = -1;
         }
         i += width - 1;
     }
-    if (!word.isEmpty())
-        keepWord(words, std::move(word));
     return words;
 }
 

@@ -1,0 +1,232 @@
+#include "showview/content/CDDWorkbookLoader.h"
+
+#include "exchange/PackageHelpers.h"
+#include "exchange/XLSXImages.h"
+#include "platform/SystemLog.h"
+#include "showview/content/CDDParser.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMap>
+#include <algorithm>
+#include <limits>
+
+QString CDDLoadError::description() const
+{
+    if (kind == Kind::workbook && workbookError)
+        return workbookError->description();
+    return detail;
+}
+
+namespace CDDParser {
+
+namespace {
+
+using Picture = XLSXImages::Picture;
+
+constexpr qsizetype maxExtensionLength = 10;
+
+const QString &showViewLogCategory()
+{
+    static const QString category = QStringLiteral("ShowView");
+    return category;
+}
+
+std::optional<XLSXReader::Sheet> chooseSheet(const QList<XLSXReader::Sheet> &sheets,
+                                             const QStringList &preferred)
+{
+    QList<const XLSXReader::Sheet *> candidates;
+    for (const auto &sheet : sheets)
+        if (preferred.contains(sheet.name))
+            candidates.append(&sheet);
+    for (const auto &sheet : sheets)
+        if (sheet.name.toLower().contains(QLatin1String("keynote")))
+            candidates.append(&sheet);
+    for (const auto &sheet : sheets)
+        candidates.append(&sheet);
+    for (const XLSXReader::Sheet *sheet : candidates)
+        if (findHeaderRow(sheet->rows))
+            return *sheet;
+    return std::nullopt;
+}
+
+bool isPosterNote(const CDDNote &note)
+{
+    return note.label == QLatin1String("Posters")
+        || note.label.toLower().startsWith(QLatin1String("screen "));
+}
+
+void removePosterNotes(CDDItem &item)
+{
+    item.notes.removeIf(isPosterNote);
+}
+
+// Writes a picture file; not atomically, as the whole folder is put in place at once later.
+bool writePicture(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = file.write(bytes) == bytes.size();
+    file.close();
+    if (!written || file.error() != QFile::NoError) {
+        QFile::remove(path);
+        return false;
+    }
+    return true;
+}
+
+QString picturesLogLine(const QString &sheetName, const QList<Picture> &pictures,
+                        qsizetype slidePictures)
+{
+    QList<int> columns;
+    for (const Picture &picture : pictures)
+        if (!columns.contains(picture.column))
+            columns.append(picture.column);
+    std::sort(columns.begin(), columns.end());
+    QStringList columnTexts;
+    for (const int column : columns)
+        columnTexts.append(QString::number(column));
+    return QStringLiteral("Pictures in %1: %2, in the Slides column: %3; columns: %4")
+        .arg(sheetName)
+        .arg(pictures.size())
+        .arg(slidePictures)
+        .arg(columnTexts.join(QLatin1Char(',')));
+}
+
+} // namespace
+
+QString pictureExtension(const QString &memberPath)
+{
+    const QString file = memberPath.mid(memberPath.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return QStringLiteral("png");
+    const QString extension = file.mid(dot + 1);
+    if (extension.isEmpty() || extension.size() > maxExtensionLength)
+        return QStringLiteral("png");
+    for (const QChar c : extension) {
+        const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        if (!plain)
+            return QStringLiteral("png");
+    }
+    return extension;
+}
+
+Result<std::optional<CDDWorkbookLoad>, CDDLoadError>
+loadWorkbook(const QString &filePath, const QStringList &preferredSheets, const QString &name,
+             const QUuid &stackID, const QString &cacheFolder)
+{
+    using R = Result<std::optional<CDDWorkbookLoad>, CDDLoadError>;
+    const QString workbookName = QFileInfo(filePath).fileName();
+    auto opened = XLSXReader::openPackage(filePath);
+    if (!opened)
+        return R::failure({CDDLoadError::Kind::workbook, opened.error(), {}});
+    const std::shared_ptr<ZipPackage> package = opened.value();
+    const auto sheets = XLSXReader::readWorkbook(workbookName, *package);
+    if (!sheets)
+        return R::failure({CDDLoadError::Kind::workbook, sheets.error(), {}});
+
+    const auto sheet = chooseSheet(sheets.value(), preferredSheets);
+    if (!sheet)
+        return std::optional<CDDWorkbookLoad>();
+    const QString sourceName
+        = sheets->size() < 2 ? name : name + QStringLiteral(" \u25B8 ") + sheet->name;
+    auto parsed = parse(sheet->rows, sourceName, QDateTime::currentDateTimeUtc());
+    if (!parsed)
+        return std::optional<CDDWorkbookLoad>();
+    CDDDocument document = std::move(*parsed);
+
+    const auto header = findHeaderRow(sheet->rows);
+    const qsizetype slidesColumn = header->columns.value(Field::slides);
+    const QList<qsizetype> posterColumnList = posterColumns(sheet->rows.at(header->index));
+
+    const QList<Picture> pictures = XLSXImages::pictures(sheet->name, package->reader());
+    QHash<int, Picture> slidePictureOfRow;
+    qsizetype slidePictureCount = 0;
+    QHash<int, QList<Picture>> posterPicturesOfRow;
+    for (const Picture &picture : pictures) {
+        if (picture.column == slidesColumn) {
+            ++slidePictureCount;
+            if (!slidePictureOfRow.contains(picture.row))
+                slidePictureOfRow.insert(picture.row, picture);
+        }
+        if (posterColumnList.contains(picture.column))
+            posterPicturesOfRow[picture.row].append(picture);
+    }
+    SystemLog::info(showViewLogCategory(),
+                    picturesLogLine(sheet->name, pictures, slidePictureCount));
+
+    auto stage = CDDPictureStage::create(stackID, cacheFolder);
+    if (!stage)
+        return R::failure({CDDLoadError::Kind::pictureFolder, std::nullopt, stage.error()});
+    const QDir folder(stage->path());
+
+    // A run of rows showing the same posters lists them once, on its first row.
+    std::optional<QStringList> lastDigests;
+    qsizetype posterChanges = 0;
+    for (CDDItem &item : document.items) {
+        if (item.kind == CDDItem::Kind::section || item.id > std::numeric_limits<int>::max())
+            continue;
+        const auto found = posterPicturesOfRow.constFind(int(item.id));
+        if (found == posterPicturesOfRow.constEnd())
+            continue;
+        QList<Picture> ordered = *found;
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const Picture &a, const Picture &b) { return a.column < b.column; });
+        QStringList digests;
+        QList<QString> names;
+        for (qsizetype k = 0; k < ordered.size(); ++k) {
+            const auto bytes = readZipEntry(ordered.at(k).path, *package);
+            if (!bytes)
+                continue;
+            const QString digest = QString::fromLatin1(
+                QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256).toHex());
+            if (digests.contains(digest))
+                continue;
+            digests.append(digest);
+            const QString fileName = QStringLiteral("row-%1-poster-%2.%3")
+                                         .arg(item.id)
+                                         .arg(k)
+                                         .arg(pictureExtension(ordered.at(k).path));
+            if (writePicture(folder.filePath(fileName), *bytes))
+                names.append(fileName);
+        }
+        if (!names.isEmpty() && (!lastDigests || digests != *lastDigests)) {
+            item.posters = names;
+            removePosterNotes(item);
+            lastDigests = digests;
+            ++posterChanges;
+        }
+    }
+    for (CDDItem &item : document.items)
+        if (!item.posters && item.id <= std::numeric_limits<int>::max()
+            && posterPicturesOfRow.contains(int(item.id)))
+            removePosterNotes(item);
+    SystemLog::info(showViewLogCategory(), QStringLiteral("Poster changes: %1").arg(posterChanges));
+
+    for (CDDItem &item : document.items) {
+        if (item.id > std::numeric_limits<int>::max())
+            continue;
+        const auto found = slidePictureOfRow.constFind(int(item.id));
+        if (found == slidePictureOfRow.constEnd())
+            continue;
+        const auto bytes = readZipEntry(found->path, *package);
+        if (!bytes)
+            continue;
+        const QString fileName
+            = QStringLiteral("row-%1.%2").arg(item.id).arg(pictureExtension(found->path));
+        if (writePicture(folder.filePath(fileName), *bytes))
+            item.image = fileName;
+    }
+
+    return std::optional<CDDWorkbookLoad>(
+        CDDWorkbookLoad {std::move(document), std::move(stage).value()});
+}
+
+} // namespace CDDParser

@@ -1,0 +1,115 @@
+#include "showview/content/CDDCache.h"
+#include "showview/content/CDDParser.h"
+#include "showview/content/CueRowMatcher.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Figures for a show-sized CDD: parsing 1,000 rows, lining 500 cues up with 1,000 rows, and the
+// cache file's write and read. Run a release build with -median N for steadier numbers.
+class BenchShowViewContent : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void parseThousandRows();
+    void matchFiveHundredCuesToThousandRows();
+    void cacheWriteAndRead();
+
+private:
+    QList<QStringList> m_grid;
+    CDDDocument m_document;
+    QList<Cue> m_cues;
+};
+
+namespace {
+
+constexpr int rowCount = 1000;
+constexpr int cueCount = 500;
+
+// Texts from a vocabulary of 3,000 made-up words, so that some words are rare and some common.
+QString words(QRandomGenerator &random, int count)
+{
+    QStringList picked;
+    for (int i = 0; i < count; ++i) {
+        const quint32 n = random.bounded(3000);
+        picked.append(QStringLiteral("w%1x%2").arg(n % 97).arg(n));
+    }
+    return picked.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+void BenchShowViewContent::initTestCase()
+{
+    QRandomGenerator random(25);
+    m_grid.append({QStringLiteral("Client Run of Show")});
+    m_grid.append({QStringLiteral("Section"), QStringLiteral("Speaker"), QStringLiteral("Slides"),
+                   QStringLiteral("Talk Track"), QStringLiteral("Production Notes"),
+                   QStringLiteral("Posters"), QStringLiteral("Graphic Overlays"),
+                   QStringLiteral("Broadcast Notes"), QStringLiteral("IMAG")});
+    for (int r = 0; r < rowCount; ++r) {
+        if (r % 25 == 0) {
+            m_grid.append({QStringLiteral("Segment %1").arg(r / 25)});
+            continue;
+        }
+        m_grid.append({words(random, 3) + QStringLiteral("\n") + words(random, 4), words(random, 2),
+                       QStringLiteral("Slide %1").arg(r), words(random, 25),
+                       QStringLiteral("Camera: ") + words(random, 3) + QStringLiteral("\nLights = ")
+                           + words(random, 2) + QStringLiteral("\n") + words(random, 6),
+                       r % 3 ? QStringLiteral("N/A") : QStringLiteral("Left:\nKeynote\nAgenda"),
+                       QStringLiteral("Lower third: ") + words(random, 3), words(random, 4),
+                       words(random, 2)});
+    }
+    m_document
+        = *CDDParser::parse(m_grid, QStringLiteral("Bench"), QDateTime::currentDateTimeUtc());
+    for (int c = 0; c < cueCount; ++c) {
+        Cue cue;
+        if (c % 50 == 7)
+            cue.values = {QString::number(c), QStringLiteral("3 slides to the next segment")};
+        else
+            cue.values
+                = {QString::number(c), words(random, 6), QStringLiteral("LX ") + words(random, 2)};
+        m_cues.append(cue);
+    }
+}
+
+void BenchShowViewContent::parseThousandRows()
+{
+    std::optional<CDDDocument> document;
+    QBENCHMARK
+    {
+        document
+            = CDDParser::parse(m_grid, QStringLiteral("Bench"), QDateTime::currentDateTimeUtc());
+    }
+    QVERIFY(document);
+    QCOMPARE(document->items.size(), rowCount);
+}
+
+void BenchShowViewContent::matchFiveHundredCuesToThousandRows()
+{
+    QMap<int, qint64> lineup;
+    QBENCHMARK
+    {
+        lineup = matchCuesToRows(m_cues, m_document.items);
+    }
+    QCOMPARE(lineup.size(), cueCount);
+}
+
+void BenchShowViewContent::cacheWriteAndRead()
+{
+    QTemporaryDir dir;
+    const QUuid stack = QUuid::createUuid();
+    std::optional<CDDDocument> loaded;
+    QBENCHMARK
+    {
+        saveCDDCache(m_document, stack, dir.path());
+        loaded = loadCDDCache(stack, dir.path());
+    }
+    QVERIFY(loaded);
+    QCOMPARE(*loaded, m_document);
+}
+
+QTEST_GUILESS_MAIN(BenchShowViewContent)
+#include "bench_ShowViewContent.moc"
