@@ -130,4 +130,33 @@ inline bool patchUncompressedSizes(const QString &path, quint32 size)
     return patched && file.write(bytes) == bytes.size();
 }
 
+// Rewrites the uncompressed size that the local and central headers of one member claim.
+inline bool patchUncompressedSize(const QString &path, const QString &member, quint32 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    const QByteArray name = member.toUtf8();
+    const auto nameAt = [&](qsizetype at, int lengthField, int nameField) {
+        const quint16 length = qFromLittleEndian<quint16>(bytes.constData() + at + lengthField);
+        return length == name.size() && bytes.mid(at + nameField, length) == name;
+    };
+    bool patched = false;
+    const QByteArray local("PK\x03\x04", 4);
+    for (qsizetype at = bytes.indexOf(local); at >= 0; at = bytes.indexOf(local, at + 4)) {
+        if (at + 30 <= bytes.size() && nameAt(at, 26, 30)) {
+            qToLittleEndian<quint32>(size, bytes.data() + at + 22);
+            patched = true;
+        }
+    }
+    const QByteArray central("PK\x01\x02", 4);
+    for (qsizetype at = bytes.indexOf(central); at >= 0; at = bytes.indexOf(central, at + 4)) {
+        if (at + 46 <= bytes.size() && nameAt(at, 28, 46))
+            qToLittleEndian<quint32>(size, bytes.data() + at + 24);
+    }
+    file.seek(0);
+    return patched && file.write(bytes) == bytes.size();
+}
+
 } // namespace ZipFixture
