@@ -24,4 +24,6 @@ brevant_install_packages() {
     DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-brevant_jobs() { nproc 2>/dev/null || echo 4; }
+# Parallel jobs for builds and tests: BREVANT_JOBS when set (a shared machine, or measuring CI
+# as an 8-core machine runs it), else every core.
+brevant_jobs() { echo "${BREVANT_JOBS:-$(nproc 2>/dev/null || echo 4)}"; }

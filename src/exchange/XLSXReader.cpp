@@ -7,6 +7,7 @@
 #include "exchange/WorksheetParser.h"
 
 #include <QFileInfo>
+#include <cstdio>
 
 namespace XLSXReader {
 
@@ -126,6 +127,9 @@ Result<QList<Sheet>, ReadError> readWorkbook(const QString &workbookName,
     book.parse(*workbook);
 
     QList<Sheet> sheets;
+    // A client workbook may carry one stray cell far out on a tab nobody uses; that tab is left
+    // out, and the workbook fails only when no readable sheet is left.
+    std::optional<ReadError> firstTooLarge;
     const QList<WorkbookParser::Entry> &entries = book.entries();
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const WorkbookParser::Entry &entry = entries.at(i);
@@ -139,9 +143,17 @@ Result<QList<Sheet>, ReadError> readWorkbook(const QString &workbookName,
         if (!member)
             continue;
         auto grid = sheetGrid(*member, sharedStrings, styles, book.date1904());
-        if (!grid.ok())
-            return R::failure(
-                {ReadError::Kind::sheetTooLarge, workbookName, entry.name, grid.error()});
+        if (!grid.ok()) {
+            const ReadError error {ReadError::Kind::sheetTooLarge, workbookName, entry.name,
+                                   grid.error()};
+            const QString line
+                = QStringLiteral("XLSXReader: %1 It is left out.").arg(error.description());
+            std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+            std::fflush(stderr);
+            if (!firstTooLarge)
+                firstTooLarge = error;
+            continue;
+        }
         const bool hasText = std::any_of(grid->cbegin(), grid->cend(), [](const QStringList &row) {
             return std::any_of(row.cbegin(), row.cend(),
                                [](const QString &text) { return !text.isEmpty(); });
@@ -149,6 +161,8 @@ Result<QList<Sheet>, ReadError> readWorkbook(const QString &workbookName,
         if (hasText)
             sheets.append({entry.name, std::move(grid).value()});
     }
+    if (sheets.isEmpty() && firstTooLarge)
+        return R::failure(*firstTooLarge);
     return sheets;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <mutex>
 #include <zip.h>
 
@@ -42,6 +43,7 @@ struct ZipPackage::Archive
     // Exact member name -> index; a name stored twice keeps its first entry.
     QHash<QString, zip_uint64_t> index;
     QStringList names;
+    qint64 fileSize = -1;
     mutable std::mutex lock;
 
     ~Archive()
@@ -89,6 +91,7 @@ Result<std::shared_ptr<ZipPackage>, ZipError> ZipPackage::open(const QString &pa
 
     auto archive = std::make_unique<Archive>();
     archive->zip = zip;
+    archive->fileSize = info.size();
     const zip_int64_t count = zip_get_num_entries(zip, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char *raw = zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
@@ -153,15 +156,24 @@ Result<QByteArray, ZipMemberError> ZipPackage::readMember(const QString &memberP
             return fail(ZipMemberError::Kind::bomb);
     }
 
+    // Compressed data larger than the whole package file: the headers lie.
+    if ((stat.valid & ZIP_STAT_COMP_SIZE) && m_archive->fileSize >= 0
+        && stat.comp_size > quint64(m_archive->fileSize))
+        return fail(ZipMemberError::Kind::damaged);
+
     zip_file_t *file = zip_fopen_index(zip, index, 0);
     if (!file)
         return fail(ZipMemberError::Kind::damaged);
+    // The buffer grows with what really inflates, never to the size the header claims at once:
+    // a header that lies costs no more memory than the data behind it.
     QByteArray bytes;
-    bytes.resize(qsizetype(size));
+    bytes.reserve(qsizetype(std::min<quint64>(size, readChunkBytes)));
     quint64 done = 0;
     bool failed = false;
     while (done < size) {
-        const zip_int64_t got = zip_fread(file, bytes.data() + done, size - done);
+        const quint64 want = std::min<quint64>(size - done, readChunkBytes);
+        bytes.resize(qsizetype(done + want));
+        const zip_int64_t got = zip_fread(file, bytes.data() + done, want);
         if (got < 0) {
             failed = true;
             break;
@@ -170,6 +182,7 @@ Result<QByteArray, ZipMemberError> ZipPackage::readMember(const QString &memberP
             break;
         done += quint64(got);
     }
+    bytes.resize(qsizetype(done));
     // The stored size may lie: data past it, or short of it, is a damaged member.
     if (!failed && done == size) {
         char extra;

@@ -51,6 +51,8 @@ public:
     // maxCompressionRatio is a bomb. Real workbook XML stays far below it.
     static constexpr qint64 ratioCheckFloorBytes = 4ll * 1024 * 1024;
     static constexpr qint64 maxCompressionRatio = 250;
+    // Members are inflated this much at a time.
+    static constexpr qint64 readChunkBytes = 1024 * 1024;
 
     static Result<std::shared_ptr<ZipPackage>, ZipError> open(const QString &path);
     ~ZipPackage();

@@ -1,12 +1,15 @@
 // Figures for a large show: a 5,000-cue stack of eight columns written as CSV, read back, and
 // imported into a document. Reports milliseconds per run; asserts no timings.
 
+#include "BenchmarkSize.h"
 #include "exchange/CSVImportChange.h"
 #include "exchange/CueCSV.h"
 
 #include <QtTest>
 
 namespace {
+
+const int cueCount = benchmarkSize(5000, 300);
 
 CueStack bigStack()
 {
@@ -15,7 +18,7 @@ CueStack bigStack()
     const QStringList titles {"#", "Description", "Preset", "Video", "LX", "Audio", "Notes", "Cam"};
     for (const QString &title : titles)
         stack.columns.append(Column {QUuid::createUuid(), title, 100});
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < cueCount; ++i) {
         Cue cue;
         cue.values = {QString::number(i + 1),
                       QStringLiteral("Walk-in, music for segment %1").arg(i),
@@ -56,7 +59,7 @@ private Q_SLOTS:
         QBENCHMARK
         {
             const auto read = parseCueStacksCSV(bytes);
-            QVERIFY(read && read->stacks.at(0).cues.size() == 5000);
+            QVERIFY(read && read->stacks.at(0).cues.size() == cueCount);
         }
     }
 

@@ -115,7 +115,8 @@ void BenchWorkbookRead::readWorkbook_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("pictures");
     QTest::newRow("typical CDD: 200 rows, 60 pictures") << 200 << 60;
-    QTest::newRow("large: 5000 rows, 300 pictures") << 5000 << 300;
+    if (!qEnvironmentVariableIsSet("BREVANT_BENCHMARK_SMALL"))
+        QTest::newRow("large: 5000 rows, 300 pictures") << 5000 << 300;
 }
 
 void BenchWorkbookRead::readWorkbook()

@@ -1,3 +1,4 @@
+#include "StdoutCapture.h"
 #include "WorkbookFixture.h"
 #include "ZipFixture.h"
 #include "exchange/XLSXReader.h"
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void sheetsAndPaths();
     void brokenPackages_data();
     void brokenPackages();
+    void oversizedSheetLeftOut_data();
+    void oversizedSheetLeftOut();
     void hostileMemberNames();
     void columnIndex_data();
     void columnIndex();
@@ -375,6 +378,62 @@ void TestXLSXReader::brokenPackages()
     QVERIFY(!read.ok());
     QCOMPARE(read.error().kind, kind);
     QCOMPARE(read.error().description(), description);
+}
+
+void TestXLSXReader::oversizedSheetLeftOut_data()
+{
+    QTest::addColumn<QByteArray>("strayRows"); // the rows of the tab beside the CDD
+    QTest::addColumn<QString>("where");
+    QTest::newRow("row past any sheet")
+        << QByteArray(R"(<row r="1"><c t="inlineStr"><is><t>scratch</t></is></c></row>)"
+                      R"(<row r="1048577"><c><v>1</v></c></row>)")
+        << "row 1048577";
+    QTest::newRow("column past any sheet")
+        << QByteArray(R"(<row r="3"><c r="XFE3"><v>1</v></c></row>)") << "column 16385";
+    QByteArray corners;
+    for (int row = 1; row <= 300; ++row)
+        corners += "<row r=\"" + QByteArray::number(row) + "\"><c r=\"XFD" + QByteArray::number(row)
+            + "\"><v>1</v></c></row>";
+    QTest::newRow("dense grid too large") << corners << "more than 4000000 cells";
+}
+
+void TestXLSXReader::oversizedSheetLeftOut()
+{
+    // One stray far-away cell on another tab must not cost the client's CDD: that tab alone
+    // is left out, with a line saying so; the workbook fails only when nothing else is left.
+    QFETCH(QByteArray, strayRows);
+    QFETCH(QString, where);
+    using namespace WorkbookFixture;
+    const QByteArray cdd(R"(<row r="1"><c t="inlineStr"><is><t>Section</t></is></c>)"
+                         R"(<c t="inlineStr"><is><t>Slides</t></is></c></row>)");
+    const QString line = "XLSXReader: The sheet “Stray” of “book.xlsx” is larger than any "
+                         "spreadsheet can be ("
+        + where + "). It is left out.";
+
+    Members members {
+        {"xl/workbook.xml", workbook(R"(<sheet name="Stray"/><sheet name="CDD"/>)")},
+        {"xl/worksheets/sheet1.xml", worksheet(strayRows)},
+        {"xl/worksheets/sheet2.xml", worksheet(cdd)},
+    };
+    {
+        StdoutCapture errors(stderr);
+        const auto read = XLSXReader::readWorkbook("book.xlsx", memberMapReader(members));
+        QCOMPARE(errors.finish(), QStringList {line});
+        QVERIFY(read.ok());
+        QCOMPARE(read.value(), QList<Sheet>({{"CDD", {{"Section", "Slides"}}}}));
+    }
+
+    // The other tab holds no text: no readable sheet is left, and the error says why.
+    members.insert("xl/worksheets/sheet2.xml", worksheet("<row r=\"1\"><c><v> </v></c></row>"));
+    StdoutCapture errors(stderr);
+    const auto read = XLSXReader::readWorkbook("book.xlsx", memberMapReader(members));
+    QCOMPARE(errors.finish(), QStringList {line});
+    QVERIFY(!read.ok());
+    QCOMPARE(read.error().kind, ReadError::Kind::sheetTooLarge);
+    QCOMPARE(read.error().sheetName, QStringLiteral("Stray"));
+    QCOMPARE(read.error().description(),
+             "The sheet “Stray” of “book.xlsx” is larger than any spreadsheet can be (" + where
+                 + ").");
 }
 
 void TestXLSXReader::hostileMemberNames()

@@ -2,6 +2,7 @@
 #include "exchange/ZipPackage.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -134,6 +135,17 @@ void TestZipPackage::boundsOnMembers_data()
         << text << qint64(text.size() + 10) << false << ZipMemberError::Kind::damaged;
     QTest::newRow("declared smaller than it is")
         << text << qint64(text.size() / 2) << false << ZipMemberError::Kind::damaged;
+    // Members inflate chunk by chunk; one of several chunks comes back whole.
+    QByteArray several = text.repeated(22);
+    several.chop(several.size() - (3 * ZipPackage::readChunkBytes + 12345));
+    QTest::newRow("several read chunks")
+        << several << qint64(0) << true << ZipMemberError::Kind::absent;
+    // Data that does not compress keeps the claim within a real member's ratio: the read ends
+    // where the data does, without making room for what the header claims.
+    QByteArray noise(1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    QTest::newRow("declared 250 MB over 1 MB")
+        << noise << qint64(250) * 1024 * 1024 << false << ZipMemberError::Kind::damaged;
 }
 
 void TestZipPackage::boundsOnMembers()

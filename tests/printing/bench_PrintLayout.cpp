@@ -1,3 +1,4 @@
+#include "BenchmarkSize.h"
 #include "printing/PrintLayoutComputation.h"
 
 #include <QtTest>
@@ -18,7 +19,7 @@ void BenchPrintLayout::layoutOfFiveThousandCues()
     stack.columns = {QStringLiteral("#"), QStringLiteral("Description"), QStringLiteral("Video"),
                      QStringLiteral("Notes")};
     stack.descriptionColumn = 1;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < benchmarkSize(5000, 300); ++i) {
         Cue cue;
         cue.values = {QString::number(i + 1),
                       QStringLiteral("Standby lights %1, house to half as the presenter walks "
@@ -39,7 +40,7 @@ void BenchPrintLayout::layoutOfFiveThousandCues()
     {
         pages = int(buildPrintLayout({stack}, options, letter).pages.size());
     }
-    qInfo("5,000 cues: %d pages", pages);
+    qInfo("%d cues: %d pages", benchmarkSize(5000, 300), pages);
     QVERIFY(pages > 1);
 }
 

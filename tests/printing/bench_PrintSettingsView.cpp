@@ -1,3 +1,4 @@
+#include "BenchmarkSize.h"
 #include "FakePrintDialogRunner.h"
 #include "StackFixtures.h"
 #include "platform/UserDefaults.h"
@@ -20,7 +21,7 @@ private Q_SLOTS:
 void BenchPrintSettingsView::openOnFiveThousandCues()
 {
     QList<QStringList> rows;
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < benchmarkSize(5000, 300); ++i)
         rows.append(
             {QString::number(i + 1),
              QStringLiteral("Standby lights %1, house to half as the presenter walks on").arg(i),
@@ -43,7 +44,7 @@ void BenchPrintSettingsView::openOnFiveThousandCues()
         view.preview()->viewport()->repaint();
         QVERIFY(view.preview()->lastPaintedPages().size() <= 3);
     }
-    qInfo("5,000 cues: %d pages in the preview", pages);
+    qInfo("%d cues: %d pages in the preview", benchmarkSize(5000, 300), pages);
 }
 
 QTEST_MAIN(BenchPrintSettingsView)

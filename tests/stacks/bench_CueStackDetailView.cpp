@@ -1,3 +1,4 @@
+#include "BenchmarkSize.h"
 #include "TableOwner.h"
 #include "stacks/CellTextField.h"
 #include "stacks/CellTextFieldWrapper.h"
@@ -21,7 +22,7 @@ private:
 };
 
 namespace {
-constexpr int cueCount = 5000;
+const int cueCount = benchmarkSize(5000, 300);
 }
 
 void BenchCueStackDetailView::initTestCase()
@@ -59,7 +60,7 @@ void BenchCueStackDetailView::stepLiveCue1000Times()
     int live = 0;
     QBENCHMARK
     {
-        for (int step = 0; step < 1000; ++step) {
+        for (int step = 0; step < benchmarkSize(1000, 100); ++step) {
             live = (live + 1) % cueCount;
             o.table.setSelectedCueIndex(live); // scrolls the live row to its place
             o.viewport()->repaint();
@@ -71,17 +72,17 @@ void BenchCueStackDetailView::commitCellEdit()
 {
     TableOwner o(m_stack, QSize(1200, 800));
     QVERIFY(QTest::qWaitForWindowExposed(&o.table));
-    o.table.setSelectedCueIndex(2500);
+    o.table.setSelectedCueIndex(cueCount / 2);
     int n = 0;
     QBENCHMARK
     {
-        o.table.beginEditing(2500, 1);
+        o.table.beginEditing(cueCount / 2, 1);
         o.table.cellEditor()->field()->setText(QStringLiteral("edited %1").arg(++n));
         Q_EMIT o.table.cellEditor()->field()->textEdited(o.table.cellEditor()->field()->text());
         o.table.endEditing();
         o.viewport()->repaint();
     }
-    QCOMPARE(o.hubCue(2500).values.at(1), QStringLiteral("edited %1").arg(n));
+    QCOMPARE(o.hubCue(cueCount / 2).values.at(1), QStringLiteral("edited %1").arg(n));
 }
 
 void BenchCueStackDetailView::scrollOnePage()

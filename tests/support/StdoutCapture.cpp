@@ -3,13 +3,13 @@
 #include <QByteArray>
 #include <unistd.h>
 
-StdoutCapture::StdoutCapture()
+StdoutCapture::StdoutCapture(std::FILE *stream) : m_stream(stream)
 {
-    std::fflush(stdout);
+    std::fflush(m_stream);
     m_file = std::tmpfile();
-    m_savedStdout = ::dup(STDOUT_FILENO);
+    m_savedStdout = ::dup(::fileno(m_stream));
     if (m_file && m_savedStdout >= 0)
-        ::dup2(::fileno(m_file), STDOUT_FILENO);
+        ::dup2(::fileno(m_file), ::fileno(m_stream));
 }
 
 StdoutCapture::~StdoutCapture()
@@ -23,8 +23,8 @@ void StdoutCapture::stop()
 {
     if (m_savedStdout < 0)
         return;
-    std::fflush(stdout);
-    ::dup2(m_savedStdout, STDOUT_FILENO);
+    std::fflush(m_stream);
+    ::dup2(m_savedStdout, ::fileno(m_stream));
     ::close(m_savedStdout);
     m_savedStdout = -1;
 }

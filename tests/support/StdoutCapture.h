@@ -3,12 +3,13 @@
 #include <QStringList>
 #include <cstdio>
 
-// Sends standard output to a temporary file while it lives, so a test can read the exact lines
-// a component printed. lines() and finish() end the capture.
+// Sends standard output (or the stream given, such as stderr) to a temporary file while it
+// lives, so a test can read the exact lines a component printed. lines() and finish() end the
+// capture.
 class StdoutCapture
 {
 public:
-    StdoutCapture();
+    explicit StdoutCapture(std::FILE *stream = stdout);
     ~StdoutCapture();
     StdoutCapture(const StdoutCapture &) = delete;
     StdoutCapture &operator=(const StdoutCapture &) = delete;
@@ -22,5 +23,6 @@ private:
     void stop();
 
     std::FILE *m_file = nullptr;
+    std::FILE *m_stream = nullptr;
     int m_savedStdout = -1;
 };

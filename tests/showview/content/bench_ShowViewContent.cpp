@@ -1,3 +1,4 @@
+#include "BenchmarkSize.h"
 #include "showview/content/CDDCache.h"
 #include "showview/content/CDDParser.h"
 #include "showview/content/CueRowMatcher.h"
@@ -25,8 +26,8 @@ private:
 
 namespace {
 
-constexpr int rowCount = 1000;
-constexpr int cueCount = 500;
+const int rowCount = benchmarkSize(1000, 150);
+const int cueCount = benchmarkSize(500, 80);
 
 // Texts from a vocabulary of 3,000 made-up words, so that some words are rare and some common.
 QString words(QRandomGenerator &random, int count)

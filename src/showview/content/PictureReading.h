@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Every picture file the Show View draws (CDD row and poster pictures, kept deck slides, script
+// row pictures) is decoded here. The files come from the client's packages, so a damaged or
+// hostile one must cost no more than a bounded allocation and show as a missing picture.
+namespace PictureReading {
+
+// QImageReader's allocation limit for one decoded picture: room for an 8K slide or a 60-megapixel
+// photo, far below what a header claiming 60,000 × 60,000 pixels asks for.
+constexpr int allocationLimitMB = 256;
+// The longer side of a thumbnail.
+constexpr int thumbnailPixels = 560;
+
+// Sets the limit for every QImageReader of the process; each read here does so first.
+void applyAllocationLimit();
+
+// Whether a picture of this size, once decoded, stays within the limit.
+bool fitsAllocationLimit(const QSize &size);
+
+// The picture at full size with its orientation applied; a null image when the file is missing,
+// is not a picture, is damaged, or would decode past the limit.
+QImage fullPicture(const QString &path);
+
+// The picture with its longer side at most maxPixels, decoded at that size where the format
+// can (never the full picture to scale it down); null as for fullPicture.
+QImage thumbnailPicture(const QString &path, int maxPixels = thumbnailPixels);
+
+} // namespace PictureReading
