@@ -1,7 +1,8 @@
 #include "showview/ui/ShowViewPictureCache.h"
 
+#include "showview/content/PictureReading.h"
+
 #include <QDir>
-#include <QImageReader>
 
 namespace {
 
@@ -10,23 +11,11 @@ qsizetype costOf(const QImage &image)
     return qMax<qsizetype>(1, image.sizeInBytes() / 1024);
 }
 
+// Decoded within the allocation limit; a damaged or oversized file reads as no picture.
 QImage readPicture(const QString &filePath, int maxPixels)
 {
-    QImageReader reader(filePath);
-    reader.setAutoTransform(true);
-    if (maxPixels > 0) {
-        const QSize size = reader.size();
-        if (size.isValid() && qMax(size.width(), size.height()) > maxPixels) {
-            // Rotation keeps the longer side, so scaling the stored size is enough.
-            reader.setScaledSize(size.scaled(maxPixels, maxPixels, Qt::KeepAspectRatio));
-        }
-    }
-    QImage image = reader.read();
-    if (!image.isNull() && maxPixels > 0 && qMax(image.width(), image.height()) > maxPixels) {
-        // A format that cannot decode at a smaller size.
-        image = image.scaled(maxPixels, maxPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
-    return image;
+    return maxPixels > 0 ? PictureReading::thumbnailPicture(filePath, maxPixels)
+                         : PictureReading::fullPicture(filePath);
 }
 
 QImage cached(QCache<QString, QImage> &cache, const QString &filePath, int maxPixels)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "showview/content/PictureReading.h"
+
 #include <QCache>
 #include <QImage>
 #include <QString>
@@ -15,7 +17,7 @@
 class ShowViewPictureCache
 {
 public:
-    static constexpr int thumbnailMaxPixels = 560;
+    static constexpr int thumbnailMaxPixels = PictureReading::thumbnailPixels;
     static constexpr qint64 defaultFullBytes = 384LL * 1024 * 1024;
     static constexpr qint64 defaultThumbnailBytes = 96LL * 1024 * 1024;
 
