@@ -37,10 +37,9 @@ CSVExportSheetInline::CSVExportSheetInline(const QSet<int> &selectedIndices,
                                            const QList<CueStack> &cueStacks,
                                            const QString &sourceDocumentName, Action onExport,
                                            Action onCancel, QWidget *parent)
-    : QDialog(parent),
+    : CSVSheet(std::move(onCancel), parent),
       m_cueStacks(cueStacks),
       m_onExport(std::move(onExport)),
-      m_onCancel(std::move(onCancel)),
       m_selectedIndices(selectedIndices)
 {
     setWindowTitle(QStringLiteral("Export CSV"));
@@ -230,28 +229,11 @@ void CSVExportSheetInline::selectNone()
 
 void CSVExportSheetInline::exportChosen()
 {
-    if (m_closing || m_selectedIndices.isEmpty())
+    if (closing() || m_selectedIndices.isEmpty())
         return;
-    m_closing = true;
+    markClosing();
     if (m_onExport)
         m_onExport();
-}
-
-void CSVExportSheetInline::dismiss()
-{
-    m_closing = true;
-    done(QDialog::Rejected);
-}
-
-void CSVExportSheetInline::reject()
-{
-    if (m_closing) {
-        QDialog::reject();
-        return;
-    }
-    m_closing = true;
-    if (m_onCancel)
-        m_onCancel();
 }
 
 void CSVExportSheetInline::edit(const QSet<int> &indices)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "exchange/CSVSheet.h"
 #include "model/CueStack.h"
 
-#include <QDialog>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -16,7 +16,7 @@ class QPushButton;
 // belongs to the caller: every change made here is reported whole through
 // selectedIndicesEdited, and setSelectedIndices shows the caller's. It writes nothing and never
 // closes itself: the export button runs onExport, Cancel and Escape run onCancel.
-class CSVExportSheetInline : public QDialog
+class CSVExportSheetInline : public CSVSheet
 {
     Q_OBJECT
 public:
@@ -38,10 +38,6 @@ public:
     void selectAll();
     void selectNone();
     void exportChosen();
-    // Closes the sheet without running either action (the caller's own dismissal).
-    void dismiss();
-
-    void reject() override; // Escape and closing the window cancel
 
 Q_SIGNALS:
     void selectedIndicesEdited(const QSet<int> &indices);
@@ -52,9 +48,7 @@ private:
 
     const QList<CueStack> m_cueStacks;
     const Action m_onExport;
-    const Action m_onCancel;
     QSet<int> m_selectedIndices;
-    bool m_closing = false;
 
     QList<QCheckBox *> m_boxes;
     QPushButton *m_selectAllButton = nullptr;

@@ -102,13 +102,12 @@ CSVImportSheet::CSVImportSheet(const QString &sourceName, const CueCSVImportResu
                                const QString &targetStackName, bool canMergeIntoSelected,
                                ImportHandler onImport, CancelHandler onCancel, CSVImportMode mode,
                                const QString &selectedStackName, int contentHeight, QWidget *parent)
-    : QDialog(parent),
+    : CSVSheet(std::move(onCancel), parent),
       m_sourceName(sourceName),
       m_result(importResult),
       m_targetStackName(targetStackName),
       m_canMergeIntoSelected(canMergeIntoSelected),
       m_onImport(std::move(onImport)),
-      m_onCancel(std::move(onCancel)),
       m_mode(mode),
       m_selectedStackName(selectedStackName)
 {
@@ -293,28 +292,11 @@ QString CSVImportSheet::confirmTitle() const
 
 void CSVImportSheet::confirm()
 {
-    if (m_closing || !chosenStack())
+    if (closing() || !chosenStack())
         return;
-    m_closing = true;
+    markClosing();
     if (m_onImport)
         m_onImport(CSVImportAction::forMode(m_mode, m_selectedStackName));
-}
-
-void CSVImportSheet::dismiss()
-{
-    m_closing = true;
-    done(QDialog::Rejected);
-}
-
-void CSVImportSheet::reject()
-{
-    if (m_closing) {
-        QDialog::reject();
-        return;
-    }
-    m_closing = true;
-    if (m_onCancel)
-        m_onCancel();
 }
 
 // --- Layout

@@ -2,9 +2,9 @@
 
 #include "exchange/CSVImportAction.h"
 #include "exchange/CSVImportMode.h"
+#include "exchange/CSVSheet.h"
 #include "exchange/CueCSVImportResult.h"
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -20,7 +20,7 @@ class QVBoxLayout;
 // the chosen one, and the reader's warnings. It changes nothing itself: the confirm button
 // hands the chosen action to onImport, Cancel, Escape and the close button call onCancel, and
 // the caller closes the sheet.
-class CSVImportSheet : public QDialog
+class CSVImportSheet : public CSVSheet
 {
     Q_OBJECT
 public:
@@ -52,10 +52,6 @@ public:
 
     // The confirm button: hands the action of the current mode to onImport.
     void confirm();
-    // Closes the sheet without calling either handler (the caller's own dismissal).
-    void dismiss();
-
-    void reject() override; // Escape and closing the window cancel
 
 private:
     QWidget *makeTitleRow();
@@ -73,10 +69,8 @@ private:
     const QString m_targetStackName;
     const bool m_canMergeIntoSelected;
     const ImportHandler m_onImport;
-    const CancelHandler m_onCancel;
     CSVImportMode m_mode;
     QString m_selectedStackName;
-    bool m_closing = false;
 
     QLabel *m_explanation = nullptr;
     QLabel *m_listCaption = nullptr;
