@@ -45,8 +45,9 @@ void appendDrawingPictures(const QByteArray &drawing, const RelationshipMap &rel
     int depth = 0;
     bool inFrom = false;
     bool fromSeen = false;
-    std::optional<int> column;
-    std::optional<int> row;
+    // -1 until the anchor's cell is read (plain ints: GCC 12 misreads optionals in this loop).
+    int column = -1;
+    int row = -1;
     QString embed;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
@@ -57,8 +58,8 @@ void appendDrawingPictures(const QByteArray &drawing, const RelationshipMap &rel
                 if (name == u"twoCellAnchor" || name == u"oneCellAnchor") {
                     anchorDepth = depth;
                     inFrom = fromSeen = false;
-                    column.reset();
-                    row.reset();
+                    column = -1;
+                    row = -1;
                     embed.clear();
                 }
                 break;
@@ -68,7 +69,7 @@ void appendDrawingPictures(const QByteArray &drawing, const RelationshipMap &rel
             } else if (inFrom && (name == u"col" || name == u"row")) {
                 const std::optional<int> value = digitsValue(xml.readElementText().trimmed());
                 --depth; // readElementText consumed the end of the element
-                (name == u"col" ? column : row) = value;
+                (name == u"col" ? column : row) = value.value_or(-1);
                 break;
             }
             if (embed.isEmpty())
@@ -79,8 +80,8 @@ void appendDrawingPictures(const QByteArray &drawing, const RelationshipMap &rel
             if (anchorDepth > 0 && depth == anchorDepth) {
                 anchorDepth = 0;
                 const auto target = relationships.constFind(embed);
-                if (column && row && !embed.isEmpty() && target != relationships.cend())
-                    out.append({*row, *column, *target});
+                if (column >= 0 && row >= 0 && !embed.isEmpty() && target != relationships.cend())
+                    out.append({row, column, *target});
             } else if (inFrom && xml.name() == u"from") {
                 inFrom = false;
                 fromSeen = true;
