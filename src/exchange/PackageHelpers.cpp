@@ -3,59 +3,12 @@
 #include "exchange/RelationshipsParser.h"
 #include "exchange/WorkbookParser.h"
 
-#include <QRegularExpression>
-
-namespace {
-
-// Callers such as the Word reader use a handful of patterns many times over; compile each once
-// per thread.
-QRegularExpression compiled(const QString &pattern)
-{
-    thread_local QHash<QString, QRegularExpression> cache;
-    auto found = cache.constFind(pattern);
-    if (found != cache.cend())
-        return *found;
-    if (cache.size() >= 256)
-        cache.clear();
-    QRegularExpression expression(pattern);
-    cache.insert(pattern, expression);
-    return expression;
-}
-
-} // namespace
-
 std::optional<QByteArray> readZipEntry(const QString &memberPath, const ZipPackage &package)
 {
     std::optional<QByteArray> bytes = package.read(memberPath);
     if (bytes && bytes->isEmpty())
         return std::nullopt;
     return bytes;
-}
-
-QStringList regexMatches(const QString &pattern, const QString &text)
-{
-    const QRegularExpression expression = compiled(pattern);
-    QStringList matches;
-    if (!expression.isValid())
-        return matches;
-    auto iterator = expression.globalMatch(text);
-    while (iterator.hasNext())
-        matches.append(iterator.next().captured(0));
-    return matches;
-}
-
-std::optional<QStringList> firstMatchGroups(const QString &pattern, const QString &text)
-{
-    const QRegularExpression expression = compiled(pattern);
-    if (!expression.isValid())
-        return std::nullopt;
-    const QRegularExpressionMatch match = expression.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    QStringList groups;
-    for (int i = 1; i <= expression.captureCount(); ++i)
-        groups.append(match.captured(i));
-    return groups;
 }
 
 QString resolvePartPath(const QString &target, const QString &baseFolder)

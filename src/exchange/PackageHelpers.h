@@ -18,12 +18,6 @@ using RelationshipMap = QHash<QString, QString>;
 // One member of an open package; nothing when it is absent, empty or cannot be read.
 std::optional<QByteArray> readZipEntry(const QString &memberPath, const ZipPackage &package);
 
-// The whole text of every match of pattern, in order; empty when the pattern is invalid.
-QStringList regexMatches(const QString &pattern, const QString &text);
-
-// Capture groups 1 to n of the first match; nothing without a match or with an invalid pattern.
-std::optional<QStringList> firstMatchGroups(const QString &pattern, const QString &text);
-
 // A relationship target against the folder of the part it belongs to: "/" starts at the
 // package root, ".." drops a folder (never above the root), "." and empty pieces go.
 QString resolvePartPath(const QString &target, const QString &baseFolder);

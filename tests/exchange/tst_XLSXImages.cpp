@@ -31,7 +31,6 @@ private Q_SLOTS:
     void relationships();
     void sheetPath_data();
     void sheetPath();
-    void regularExpressions();
 };
 
 void TestXLSXImages::fixtures_data()
@@ -184,20 +183,6 @@ void TestXLSXImages::sheetPath()
     QFETCH(QString, name);
     QFETCH(std::optional<QString>, path);
     QCOMPARE(workbookSheetPath(name, memberMapReader(members)), path);
-}
-
-void TestXLSXImages::regularExpressions()
-{
-    const QString text = "<w:tbl>one</w:tbl><w:p/><w:tbl>two</w:tbl>";
-    QCOMPARE(regexMatches("<w:tbl>[\\s\\S]*?</w:tbl>", text),
-             QStringList({"<w:tbl>one</w:tbl>", "<w:tbl>two</w:tbl>"}));
-    QCOMPARE(regexMatches("(", text), QStringList());
-    QCOMPARE(firstMatchGroups("<w:(tbl)>(\\w+)<", text),
-             std::optional<QStringList>({"tbl", "one"}));
-    QCOMPARE(firstMatchGroups("<w:(x)>", text), std::optional<QStringList>());
-    QCOMPARE(firstMatchGroups("[", text), std::optional<QStringList>());
-    // Case-sensitive, and "." does not cross line ends.
-    QCOMPARE(regexMatches("a.b", "a\nb A-B a-b"), QStringList({"a-b"}));
 }
 
 QTEST_GUILESS_MAIN(TestXLSXImages)
