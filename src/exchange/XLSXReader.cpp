@@ -42,14 +42,6 @@ Result<std::shared_ptr<ZipPackage>, ReadError> openPackage(const QString &path)
     return R::failure({ReadError::Kind::cannotOpen, name, {}, error.detail});
 }
 
-std::optional<QByteArray> readEntry(const ZipPackage &package, const QString &memberPath)
-{
-    std::optional<QByteArray> bytes = package.read(memberPath);
-    if (bytes && bytes->isEmpty())
-        return std::nullopt;
-    return bytes;
-}
-
 std::optional<qint64> columnIndex(QStringView reference)
 {
     // Far past the last real column (XFD = 16383) and still far from overflowing.

@@ -46,9 +46,6 @@ struct ReadError
 // Opens a workbook file for reading; a file that is no ZIP package is notAWorkbook.
 Result<std::shared_ptr<ZipPackage>, ReadError> openPackage(const QString &path);
 
-// One member of the package; nothing when it is absent, empty or cannot be read.
-std::optional<QByteArray> readEntry(const ZipPackage &package, const QString &memberPath);
-
 // Every visible sheet with text. workbookName names the workbook in errors. A sheet larger than
 // any spreadsheet can be is left out with a line on standard error; the read fails with
 // sheetTooLarge only when no sheet with text is left.
