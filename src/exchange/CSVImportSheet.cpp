@@ -217,10 +217,9 @@ int CSVImportSheet::totalCueCount() const
 
 QList<CSVImportMode> CSVImportSheet::availableModes() const
 {
-    QList<CSVImportMode> modes {CSVImportMode::importOneStack, CSVImportMode::addStacks,
-                                CSVImportMode::replaceAll};
-    if (m_canMergeIntoSelected)
-        modes.append(CSVImportMode::mergeIntoSelected);
+    QList<CSVImportMode> modes = CSVImportModes::allCases();
+    if (!m_canMergeIntoSelected)
+        modes.removeAll(CSVImportMode::mergeIntoSelected);
     return modes;
 }
 
