@@ -25,13 +25,4 @@ QString rawValue(CSVImportMode mode)
     return {};
 }
 
-std::optional<CSVImportMode> fromRawValue(const QString &raw)
-{
-    for (CSVImportMode mode : allCases()) {
-        if (rawValue(mode) == raw)
-            return mode;
-    }
-    return std::nullopt;
-}
-
 } // namespace CSVImportModes

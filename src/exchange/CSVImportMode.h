@@ -12,6 +12,5 @@ namespace CSVImportModes {
 // Every mode, in the order the sheet offers them.
 const QList<CSVImportMode> &allCases();
 QString rawValue(CSVImportMode mode);
-std::optional<CSVImportMode> fromRawValue(const QString &raw);
 
 } // namespace CSVImportModes

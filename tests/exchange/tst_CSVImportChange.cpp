@@ -45,9 +45,6 @@ private Q_SLOTS:
             raw.append(CSVImportModes::rawValue(mode));
         QCOMPARE(raw,
                  (QStringList {"importOneStack", "addStacks", "replaceAll", "mergeIntoSelected"}));
-        QCOMPARE(CSVImportModes::fromRawValue("replaceAll"),
-                 std::optional<CSVImportMode>(CSVImportMode::replaceAll));
-        QCOMPARE(CSVImportModes::fromRawValue("ReplaceAll"), std::nullopt);
         QCOMPARE(Action::forMode(CSVImportMode::importOneStack, "A"),
                  Action {Action::ImportOneStack {"A"}});
         QCOMPARE(Action::forMode(CSVImportMode::mergeIntoSelected, "A"),
