@@ -5,19 +5,12 @@
 
 using TextTrimming::trimmedSpacesAndLineEnds;
 
-const std::optional<QRegularExpression> &cueMarkerRegex()
+const Result<QRegularExpression, RegularExpressionError> &cueMarkerRegex()
 {
-    static const std::optional<QRegularExpression> regex
-        = []() -> std::optional<QRegularExpression> {
-        auto built = makeRegularExpression(
-            QStringLiteral(
-                "(?<![A-Za-z])(?:(?:slide|video|audio|demo|camera)\\s+)?cue\\b[^:\\n]{0,40}:"),
-            QRegularExpression::CaseInsensitiveOption
-                | QRegularExpression::UseUnicodePropertiesOption);
-        if (!built)
-            return std::nullopt;
-        return built.value();
-    }();
+    static const auto regex = makeRegularExpression(
+        QStringLiteral(
+            "(?<![A-Za-z])(?:(?:slide|video|audio|demo|camera)\\s+)?cue\\b[^:\\n]{0,40}:"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     return regex;
 }
 

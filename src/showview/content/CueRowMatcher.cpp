@@ -14,18 +14,11 @@ QString cueText(const Cue &cue)
     return parts.join(QLatin1Char(' '));
 }
 
-const std::optional<QRegularExpression> &slidesAheadRegex()
+const Result<QRegularExpression, RegularExpressionError> &slidesAheadRegex()
 {
-    static const std::optional<QRegularExpression> regex
-        = []() -> std::optional<QRegularExpression> {
-        auto built = makeRegularExpression(
-            QStringLiteral("(\\d+)\\s+slides?\\s+(?:to|til|till|until|before)\\b"),
-            QRegularExpression::CaseInsensitiveOption
-                | QRegularExpression::UseUnicodePropertiesOption);
-        if (!built)
-            return std::nullopt;
-        return built.value();
-    }();
+    static const auto regex = makeRegularExpression(
+        QStringLiteral("(\\d+)\\s+slides?\\s+(?:to|til|till|until|before)\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     return regex;
 }
 

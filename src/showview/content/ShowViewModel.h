@@ -14,10 +14,8 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QUuid>
 #include <optional>
 
@@ -62,14 +60,8 @@ public:
     const std::optional<QString> &deckProblem() const { return m_deckProblem; }
 
     // Plain fields, not published.
-    // The Show View window's refresh timer; it stops the timer whenever it shows a stack.
-    QTimer *refreshTimer() const { return m_refreshTimer; }
-    void setRefreshTimer(QTimer *timer) { m_refreshTimer = timer; }
     // The cue list that cueRows was last worked out from.
     const QList<Cue> &matchedCues() const { return m_matchedCues; }
-    // The stack the Show View shows; the window sets it.
-    const std::optional<CueStack> &currentStack() const { return m_currentStack; }
-    void setCurrentStack(const std::optional<CueStack> &stack) { m_currentStack = stack; }
 
     // Reads the stack's three cache files, unless the stack is the one already loaded, and
     // drops any deck import and problem texts.
@@ -147,9 +139,7 @@ private:
     std::optional<DeckImport> m_deckImport;
     std::optional<QString> m_deckProblem;
 
-    QPointer<QTimer> m_refreshTimer;
     QList<Cue> m_matchedCues;
     // False until the cues are matched after a stack was loaded.
     bool m_cuesMatched = false;
-    std::optional<CueStack> m_currentStack;
 };

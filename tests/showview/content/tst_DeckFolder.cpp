@@ -1,3 +1,4 @@
+#include "ContentFiles.h"
 #include "platform/AppPaths.h"
 #include "showview/content/DeckFolder.h"
 
@@ -26,20 +27,6 @@ private:
 };
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString slides(const QString &folder, int count, const QByteArray &tag)
 {

@@ -1,3 +1,4 @@
+#include "ContentFiles.h"
 #include "ZipFixture.h"
 #include "platform/AppPaths.h"
 #include "showview/content/ScriptDocxReader.h"
@@ -42,17 +43,6 @@ private:
 };
 
 namespace {
-
-QString fixture(const QString &name)
-{
-    return QStringLiteral(BREVANT_TEST_DATA "/showview/") + name;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 ScriptRow row(qint64 id, QStringList talk, QString screen = {},
               std::optional<QString> picture = std::nullopt,

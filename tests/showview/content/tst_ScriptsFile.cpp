@@ -1,3 +1,4 @@
+#include "ContentFiles.h"
 #include "StdoutCapture.h"
 #include "platform/AppPaths.h"
 #include "showview/content/ScriptsFile.h"
@@ -75,20 +76,6 @@ DemoScript minimalScript()
     script.rows = {row};
     script.fetched = QDateTime::fromMSecsSinceEpoch(1780000000000, QTimeZone::utc());
     return script;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 QJsonObject minimalJson()
@@ -241,7 +228,7 @@ void TestScriptsFile::skippedScriptIsKeptAsideBeforeTheNextWrite()
         = QJsonDocument(QJsonArray {ScriptsFile::scriptToJson(fullScript()), bad})
               .toJson(QJsonDocument::Compact);
     const QString path = ScriptsFile::path(m_stack, m_cache);
-    writeAll(path, original);
+    writeFile(path, original);
 
     StdoutCapture capture;
     QList<DemoScript> scripts = loadScripts(m_stack, m_cache);
@@ -265,7 +252,7 @@ void TestScriptsFile::unreadableFileIsKeptAsideBeforeTheNextWrite()
 {
     const QString path = ScriptsFile::path(m_stack, m_cache);
     const QByteArray damaged = "[{\"id\":\"0B9A8C7D-6E5F-4A3B-9C2D-1E0F9A8B7C6D\",\"title\":\"Se";
-    writeAll(path, damaged);
+    writeFile(path, damaged);
     StdoutCapture capture;
     QVERIFY(loadScripts(m_stack, m_cache).isEmpty());
     QVERIFY(ScriptsFile::read(path).unreadable);
@@ -278,8 +265,8 @@ void TestScriptsFile::unreadableFileIsKeptAsideBeforeTheNextWrite()
 void TestScriptsFile::secondUnreadableFileGetsItsOwnName()
 {
     const QString path = ScriptsFile::path(m_stack, m_cache);
-    writeAll(path + QStringLiteral(".bad"), "first");
-    writeAll(path, "{\"not\":\"an array\"}");
+    writeFile(path + QStringLiteral(".bad"), "first");
+    writeFile(path, "{\"not\":\"an array\"}");
     StdoutCapture capture;
     saveScripts({}, m_stack, m_cache);
     capture.finish();

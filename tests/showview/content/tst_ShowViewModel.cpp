@@ -1,3 +1,4 @@
+#include "ContentFiles.h"
 #include "IsolatedEnvironment.h"
 #include "StdoutCapture.h"
 #include "model/CueStack.h"
@@ -56,25 +57,6 @@ private:
 };
 
 namespace {
-
-QString fixture(const QString &name)
-{
-    return QStringLiteral(BREVANT_TEST_DATA "/showview/") + name;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList entries(const QString &folder)
 {
