@@ -20,31 +20,33 @@ QString startFolderOr(const QString &folder)
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QDir(documents).exists() ? documents : QDir::homePath();
 }
-} // namespace
 
-std::optional<QString> SystemDesktopPanels::chooseFileToOpen(QWidget *window,
-                                                             const OpenPanel &panel)
+// The files chosen in an open panel; empty when it was cancelled.
+QStringList runOpenPanel(QWidget *window, const OpenPanel &panel, QFileDialog::FileMode mode)
 {
     QFileDialog dialog(window, panel.title);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters(panel.nameFilters);
-    dialog.setDirectory(startFolderOr(panel.startFolder));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
-}
-
-QStringList SystemDesktopPanels::chooseFilesToOpen(QWidget *window, const OpenPanel &panel)
-{
-    QFileDialog dialog(window, panel.title);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setFileMode(mode);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(panel.nameFilters);
     dialog.setDirectory(startFolderOr(panel.startFolder));
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
+}
+} // namespace
+
+std::optional<QString> SystemDesktopPanels::chooseFileToOpen(QWidget *window,
+                                                             const OpenPanel &panel)
+{
+    const QStringList chosen = runOpenPanel(window, panel, QFileDialog::ExistingFile);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen.constFirst();
+}
+
+QStringList SystemDesktopPanels::chooseFilesToOpen(QWidget *window, const OpenPanel &panel)
+{
+    return runOpenPanel(window, panel, QFileDialog::ExistingFiles);
 }
 
 std::optional<QString> SystemDesktopPanels::chooseSaveLocation(QWidget *window,

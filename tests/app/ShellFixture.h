@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 // The offscreen platform does not always move activation to a newly shown window.
@@ -97,15 +98,14 @@ inline QAbstractButton *buttonNamed(QMessageBox *box, const QString &label)
     return nullptr;
 }
 
-// Answers the next message box with the named button, from inside its modal loop: polls
-// without waiting itself, so the loop that shows the box is never blocked beneath it. What the
-// box showed is appended to `seen`.
-inline void answerNextMessageBox(const QString &label, QList<SeenMessageBox> *seen = nullptr)
+// Hands the next visible message box to `act` from inside its modal loop: polls without waiting
+// itself, so the loop that shows the box is never blocked beneath it. Gives up after five seconds.
+inline void onNextMessageBox(std::function<void(QMessageBox *)> act)
 {
     auto *timer = new QTimer;
     auto attempts = std::make_shared<int>(0);
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, attempts, label, seen]() {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, attempts, act = std::move(act)]() {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) {
             if (++*attempts > 500) {
@@ -116,6 +116,16 @@ inline void answerNextMessageBox(const QString &label, QList<SeenMessageBox> *se
         }
         timer->stop();
         timer->deleteLater();
+        act(box);
+    });
+    timer->start();
+}
+
+// Answers the next message box with the named button. What the box showed is appended to
+// `seen`.
+inline void answerNextMessageBox(const QString &label, QList<SeenMessageBox> *seen = nullptr)
+{
+    onNextMessageBox([label, seen](QMessageBox *box) {
         if (seen) {
             SeenMessageBox shown {box->windowTitle(), box->text(), box->informativeText(), {}, {}};
             const QList<QAbstractButton *> buttons = box->buttons();
@@ -130,28 +140,14 @@ inline void answerNextMessageBox(const QString &label, QList<SeenMessageBox> *se
         if (QAbstractButton *button = buttonNamed(box, label))
             button->click();
     });
-    timer->start();
 }
 
-// Presses the key in the next message box, where the user's focus is within it, from inside its
-// modal loop. `clicked` receives the label of the button the key chose; a box the key did not
-// close is closed with no label.
+// Presses the key in the next message box, where the user's focus is within it. `clicked`
+// receives the label of the button the key chose; a box the key did not close is closed with no
+// label.
 inline void pressInNextMessageBox(int key, QString *clicked)
 {
-    auto *timer = new QTimer;
-    auto attempts = std::make_shared<int>(0);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, attempts, key, clicked]() {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) {
-            if (++*attempts > 500) {
-                timer->stop();
-                timer->deleteLater();
-            }
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
+    onNextMessageBox([key, clicked](QMessageBox *box) {
         QObject::connect(box, &QMessageBox::buttonClicked, box,
                          [clicked](QAbstractButton *button) { *clicked = button->text(); });
         QWidget *focus = box->focusWidget() ? box->focusWidget() : box;
@@ -159,5 +155,4 @@ inline void pressInNextMessageBox(int key, QString *clicked)
         if (box->isVisible() && QApplication::activeModalWidget() == box)
             box->reject();
     });
-    timer->start();
 }
