@@ -28,12 +28,6 @@ namespace {
 
 using ShowViewDrawing::plainLabel;
 
-// Digits of equal width: the system fonts here draw their digits so already.
-QFont monospacedDigits(QFont font)
-{
-    return font;
-}
-
 // A symbol and a text side by side, in one colour.
 QWidget *symbolLabel(const QString &symbol, const QString &text, const QFont &font,
                      const QColor &color, QWidget *parent)
@@ -249,7 +243,7 @@ QWidget *DeckReviewView::workingPage()
     const QString stage = m_import.total < 1 ? m_import.stage + QStringLiteral("…")
                                              : m_import.stage + QStringLiteral(": ")
             + QString::number(done) + QStringLiteral(" of ") + QString::number(m_import.total);
-    auto *stageLine = plainLabel(stage, monospacedDigits(ShowViewDrawing::font(13, QFont::Medium)),
+    auto *stageLine = plainLabel(stage, ShowViewDrawing::font(13, QFont::Medium),
                                  ShowViewPalette::text(), page);
     stageLine->setObjectName(QStringLiteral("stage"));
     layout->addWidget(stageLine, 0, Qt::AlignHCenter);
@@ -337,9 +331,8 @@ QWidget *DeckReviewView::header()
     const auto count = [&](qsizetype number, const QString &caption, const QColor &color) {
         auto *box = new QVBoxLayout;
         box->setSpacing(0);
-        auto *value
-            = plainLabel(QString::number(number),
-                         monospacedDigits(ShowViewDrawing::font(20, QFont::Bold)), color, bar);
+        auto *value = plainLabel(QString::number(number), ShowViewDrawing::font(20, QFont::Bold),
+                                 color, bar);
         value->setObjectName(caption);
         value->setAlignment(Qt::AlignHCenter);
         box->addWidget(value);
@@ -432,7 +425,7 @@ QWidget *DeckReviewView::proposalRow(const DeckMatcher::Proposal &proposal, cons
     auto *number = plainLabel(
         proposal.slide ? QStringLiteral("Deck slide ") + QString::number(*proposal.slide)
                        : QStringLiteral("No deck slide"),
-        monospacedDigits(ShowViewDrawing::font(13, QFont::Medium)), ShowViewPalette::text(), row);
+        ShowViewDrawing::font(13, QFont::Medium), ShowViewPalette::text(), row);
     number->setObjectName(QStringLiteral("slideNumber"));
     controls->addWidget(number);
     controls->addWidget(rowControls(proposal));
@@ -554,7 +547,7 @@ QWidget *DeckReviewView::slideSection(const QList<qint64> &slides, bool extra)
             cell));
         cellLayout->addWidget(plainLabel(
             QStringLiteral("Deck slide ") + QString::number(slides.at(i)),
-            monospacedDigits(ShowViewDrawing::font(12)),
+            ShowViewDrawing::font(12),
             extra ? ShowViewPalette::secondaryText() : ShowViewPalette::tertiaryText(), cell));
         grid->addWidget(cell, int(i / columns), int(i % columns), Qt::AlignLeading | Qt::AlignTop);
     }
