@@ -12,12 +12,8 @@ namespace {
 
 QLabel *caption(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(ShowViewDrawing::font(11, QFont::Bold, 1));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ShowViewPalette::tertiaryText());
-    label->setPalette(palette);
+    QLabel *label = ShowViewDrawing::plainLabel(text, ShowViewDrawing::font(11, QFont::Bold, 1),
+                                                ShowViewPalette::tertiaryText(), parent);
     label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     label->setMinimumWidth(0);
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);

@@ -21,14 +21,9 @@
 
 namespace {
 
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
+QLabel *centredLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    QLabel *label = ShowViewDrawing::plainLabel(text, font, color, parent);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
@@ -59,10 +54,10 @@ QWidget *makeEmptyPage(CDDRowList *list)
     symbol->setPixmap(pixmap);
     symbol->setAlignment(Qt::AlignCenter);
     layout->addWidget(symbol);
-    layout->addWidget(plainLabel(QStringLiteral("Follow the CDD here"),
-                                 ShowViewDrawing::font(22, QFont::DemiBold),
-                                 ShowViewPalette::text(), page));
-    auto *message = plainLabel(
+    layout->addWidget(centredLabel(QStringLiteral("Follow the CDD here"),
+                                   ShowViewDrawing::font(22, QFont::DemiBold),
+                                   ShowViewPalette::text(), page));
+    auto *message = centredLabel(
         QStringLiteral("Show View distills the client's Content Deliverables Doc to one row per "
                        "slide and follows along as you fire cues. Open the CDD as an .xlsx or "
                        ".csv file."),
@@ -103,9 +98,9 @@ QWidget *makeLoadingPage(CDDRowList *list)
     layout->setSpacing(8);
     layout->addStretch(1);
     layout->addWidget(new BusySpinner(ShowViewPalette::secondaryText(), page), 0, Qt::AlignHCenter);
-    layout->addWidget(plainLabel(QStringLiteral("Loading the CDD from Google Drive…"),
-                                 ShowViewDrawing::font(13), ShowViewPalette::secondaryText(),
-                                 page));
+    layout->addWidget(centredLabel(QStringLiteral("Loading the CDD from Google Drive…"),
+                                   ShowViewDrawing::font(13), ShowViewPalette::secondaryText(),
+                                   page));
     layout->addStretch(1);
     return page;
 }

@@ -26,22 +26,7 @@ using Confidence = DeckMatcher::Confidence;
 
 namespace {
 
-QLabel *label(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
-{
-    auto *made = new QLabel(text, parent);
-    made->setTextFormat(Qt::PlainText);
-    made->setFont(font);
-    QPalette palette = made->palette();
-    palette.setColor(QPalette::WindowText, color);
-    made->setPalette(palette);
-    return made;
-}
-
-// Digits of equal width: the system fonts here draw their digits so already.
-QFont monospacedDigits(QFont font)
-{
-    return font;
-}
+using ShowViewDrawing::plainLabel;
 
 // A symbol and a text side by side, in one colour.
 QWidget *symbolLabel(const QString &symbol, const QString &text, const QFont &font,
@@ -60,7 +45,7 @@ QWidget *symbolLabel(const QString &symbol, const QString &text, const QFont &fo
         icon->setPixmap(pixmap);
         layout->addWidget(icon);
     }
-    auto *words = label(text, font, color, box);
+    auto *words = plainLabel(text, font, color, box);
     words->setObjectName(QStringLiteral("text"));
     layout->addWidget(words);
     layout->addStretch(1);
@@ -236,8 +221,9 @@ QWidget *DeckReviewView::workingPage()
     auto *layout = new QVBoxLayout(page);
     layout->setSpacing(14);
     layout->addStretch(1);
-    auto *title = label(QStringLiteral("Reading ") + m_import.deckName,
-                        ShowViewDrawing::font(16, QFont::DemiBold), ShowViewPalette::text(), page);
+    auto *title
+        = plainLabel(QStringLiteral("Reading ") + m_import.deckName,
+                     ShowViewDrawing::font(16, QFont::DemiBold), ShowViewPalette::text(), page);
     layout->addWidget(title, 0, Qt::AlignHCenter);
     auto *bar = new QProgressBar(page);
     bar->setObjectName(QStringLiteral("progress"));
@@ -257,16 +243,17 @@ QWidget *DeckReviewView::workingPage()
     const QString stage = m_import.total < 1 ? m_import.stage + QStringLiteral("…")
                                              : m_import.stage + QStringLiteral(": ")
             + QString::number(done) + QStringLiteral(" of ") + QString::number(m_import.total);
-    auto *stageLine = label(stage, monospacedDigits(ShowViewDrawing::font(13, QFont::Medium)),
-                            ShowViewPalette::text(), page);
+    auto *stageLine = plainLabel(stage, ShowViewDrawing::font(13, QFont::Medium),
+                                 ShowViewPalette::text(), page);
     stageLine->setObjectName(QStringLiteral("stage"));
     layout->addWidget(stageLine, 0, Qt::AlignHCenter);
     const QString here = PlatformWords::thisComputer();
-    layout->addWidget(label(QStringLiteral("Keynote saves each slide as a picture, then the slides "
-                                           "are lined up with the CDD. Nothing leaves ")
-                                + here + QLatin1Char('.'),
-                            ShowViewDrawing::font(12), ShowViewPalette::secondaryText(), page),
-                      0, Qt::AlignHCenter);
+    layout->addWidget(
+        plainLabel(QStringLiteral("Keynote saves each slide as a picture, then the slides "
+                                  "are lined up with the CDD. Nothing leaves ")
+                       + here + QLatin1Char('.'),
+                   ShowViewDrawing::font(12), ShowViewPalette::secondaryText(), page),
+        0, Qt::AlignHCenter);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), page);
     connect(cancel, &QPushButton::clicked, this, &DeckReviewView::cancelled);
     layout->addWidget(cancel, 0, Qt::AlignHCenter);
@@ -320,14 +307,15 @@ QWidget *DeckReviewView::header()
     layout->setSpacing(18);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(label(QStringLiteral("Line up ") + m_import.deckName,
-                            ShowViewDrawing::font(16, QFont::DemiBold), ShowViewPalette::text(),
-                            bar));
-    titles->addWidget(label(QString::number(m_import.slideCount)
-                                + QStringLiteral(" slides in the deck. The CDD's picture is on "
-                                                 "the left, the deck's slide for that row on the "
-                                                 "right."),
-                            ShowViewDrawing::font(12), ShowViewPalette::secondaryText(), bar));
+    titles->addWidget(plainLabel(QStringLiteral("Line up ") + m_import.deckName,
+                                 ShowViewDrawing::font(16, QFont::DemiBold),
+                                 ShowViewPalette::text(), bar));
+    titles->addWidget(
+        plainLabel(QString::number(m_import.slideCount)
+                       + QStringLiteral(" slides in the deck. The CDD's picture is on "
+                                        "the left, the deck's slide for that row on the "
+                                        "right."),
+                   ShowViewDrawing::font(12), ShowViewPalette::secondaryText(), bar));
     layout->addLayout(titles);
     layout->addStretch(1);
 
@@ -343,13 +331,13 @@ QWidget *DeckReviewView::header()
     const auto count = [&](qsizetype number, const QString &caption, const QColor &color) {
         auto *box = new QVBoxLayout;
         box->setSpacing(0);
-        auto *value = label(QString::number(number),
-                            monospacedDigits(ShowViewDrawing::font(20, QFont::Bold)), color, bar);
+        auto *value = plainLabel(QString::number(number), ShowViewDrawing::font(20, QFont::Bold),
+                                 color, bar);
         value->setObjectName(caption);
         value->setAlignment(Qt::AlignHCenter);
         box->addWidget(value);
         auto *words
-            = label(caption, ShowViewDrawing::font(11), ShowViewPalette::secondaryText(), bar);
+            = plainLabel(caption, ShowViewDrawing::font(11), ShowViewPalette::secondaryText(), bar);
         words->setAlignment(Qt::AlignHCenter);
         box->addWidget(words);
         layout->addLayout(box);
@@ -390,8 +378,8 @@ QWidget *DeckReviewView::proposalRow(const DeckMatcher::Proposal &proposal, cons
     textLayout->setSpacing(4);
     QString title = item.title;
     title.replace(QChar::LineSeparator, u' ');
-    auto *titleLabel
-        = label(title, ShowViewDrawing::font(14, QFont::DemiBold), ShowViewPalette::text(), texts);
+    auto *titleLabel = plainLabel(title, ShowViewDrawing::font(14, QFont::DemiBold),
+                                  ShowViewPalette::text(), texts);
     titleLabel->setWordWrap(true);
     // At most two lines.
     titleLabel->setMaximumHeight(QFontMetrics(titleLabel->font()).lineSpacing() * 2 + 2);
@@ -434,10 +422,10 @@ QWidget *DeckReviewView::proposalRow(const DeckMatcher::Proposal &proposal, cons
     auto *controls = new QVBoxLayout(controlBox);
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(6);
-    auto *number = label(
+    auto *number = plainLabel(
         proposal.slide ? QStringLiteral("Deck slide ") + QString::number(*proposal.slide)
                        : QStringLiteral("No deck slide"),
-        monospacedDigits(ShowViewDrawing::font(13, QFont::Medium)), ShowViewPalette::text(), row);
+        ShowViewDrawing::font(13, QFont::Medium), ShowViewPalette::text(), row);
     number->setObjectName(QStringLiteral("slideNumber"));
     controls->addWidget(number);
     controls->addWidget(rowControls(proposal));
@@ -527,11 +515,11 @@ QWidget *DeckReviewView::slideSection(const QList<qint64> &slides, bool extra)
                         QStringLiteral("In the deck, not in the CDD (") + count + QLatin1Char(')'),
                         headingFont, ShowViewPalette::yellow(), section));
     } else {
-        layout->addWidget(
-            label(QStringLiteral("Speaker and demo slates left out (") + count + QLatin1Char(')'),
-                  headingFont, ShowViewPalette::secondaryText(), section));
+        layout->addWidget(plainLabel(QStringLiteral("Speaker and demo slates left out (") + count
+                                         + QLatin1Char(')'),
+                                     headingFont, ShowViewPalette::secondaryText(), section));
     }
-    auto *note = label(
+    auto *note = plainLabel(
         extra ? QStringLiteral("No row uses these slides. Give one to a row with the arrows above, "
                                "or leave it: Show View marks it where it comes in the deck.")
               : QStringLiteral("Speaker slates often aren't in the CDD, and a demo row keeps its "
@@ -557,9 +545,9 @@ QWidget *DeckReviewView::slideSection(const QList<qint64> &slides, bool extra)
             m_pictures, DeckExtraRow::slideFile(m_import.folder, slides.at(i)),
             extra ? std::optional<QColor>(ShowViewPalette::yellow()) : std::nullopt, QString(),
             cell));
-        cellLayout->addWidget(label(
+        cellLayout->addWidget(plainLabel(
             QStringLiteral("Deck slide ") + QString::number(slides.at(i)),
-            monospacedDigits(ShowViewDrawing::font(12)),
+            ShowViewDrawing::font(12),
             extra ? ShowViewPalette::secondaryText() : ShowViewPalette::tertiaryText(), cell));
         grid->addWidget(cell, int(i / columns), int(i % columns), Qt::AlignLeading | Qt::AlignTop);
     }

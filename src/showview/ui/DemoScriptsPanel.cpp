@@ -26,11 +26,8 @@ QColor orange()
 
 QLabel *captionLabel(const QString &text, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = ShowViewDrawing::plainLabel(text, captionFont(), color, parent);
     label->setWordWrap(true);
-    label->setFont(captionFont());
-    ShowViewDrawing::setTextColor(label, color);
     return label;
 }
 

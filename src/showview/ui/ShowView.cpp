@@ -807,10 +807,8 @@ void ShowView::openScriptsPopup(bool open)
         popup->setAutoFillBackground(true);
         QPalette palette = popup->palette();
         palette.setColor(QPalette::Window, QColor(0x26, 0x26, 0x28));
-        palette.setColor(QPalette::WindowText, ShowViewPalette::text());
-        palette.setColor(QPalette::ButtonText, ShowViewPalette::text());
-        palette.setColor(QPalette::Text, ShowViewPalette::text());
         popup->setPalette(palette);
+        ShowViewDrawing::setTextColor(popup, ShowViewPalette::text());
         auto *layout = new QVBoxLayout(popup);
         layout->setContentsMargins(0, 0, 0, 0);
         auto *panel = new DemoScriptsPanel(

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QString>
 
+class QLabel;
 class QPainter;
 class QWidget;
 
@@ -40,6 +41,9 @@ void drawPicture(QPainter &painter, const QImage &picture, const QRectF &rect, d
 
 // Sets the colour of a widget's text, its button text and its field text.
 void setTextColor(QWidget *widget, const QColor &color);
+
+// A label showing the text as plain text, in the font and colour.
+QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent);
 
 // A 1-point rule along the bottom edge of a row.
 void drawBottomRule(QPainter &painter, const QRectF &rowRect, const QColor &color);

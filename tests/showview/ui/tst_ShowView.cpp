@@ -1,5 +1,4 @@
-#include "FakeDesktopPanels.h"
-#include "FakeShowViewScreens.h"
+#include "ShowViewFixture.h"
 #include "StackFixtures.h"
 #include "model/DataSyncManager.h"
 #include "platform/UserDefaults.h"
@@ -60,26 +59,11 @@ void chooseMenuEntry(ShowView &view, const QString &text)
 
 } // namespace
 
-class TestShowView : public QObject
+class TestShowView : public QObject, public ShowViewFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<UserDefaults> m_defaults;
-    std::unique_ptr<DataSyncManager> m_hub;
-    std::unique_ptr<ShowViewModel> m_model;
-    FakeDesktopPanels m_panels;
-    FakeShowViewScreens m_screens;
-    std::unique_ptr<ShowView> m_view;
-
-    void makeView()
-    {
-        m_view
-            = std::make_unique<ShowView>(m_hub.get(), *m_model, *m_defaults, m_panels, m_screens);
-        m_view->resize(1000, 600);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-    }
+    void makeView() { ShowViewFixture::makeView(QSize(1000, 600)); }
 
     // Two stacks, the first selected.
     void loadStacks()
@@ -102,22 +86,11 @@ class TestShowView : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_defaults = std::make_unique<UserDefaults>(m_dir->filePath(QStringLiteral("d.json")));
-        m_hub = std::make_unique<DataSyncManager>();
-        m_model = std::make_unique<ShowViewModel>();
-        m_panels = FakeDesktopPanels();
-        m_screens.list = {{QStringLiteral("Studio"), QRect(0, 0, 1920, 1050)},
-                          {QStringLiteral("Projector & Wall"), QRect(1920, 0, 1920, 1050)}};
-        m_screens.main = 0;
+        resetFixture({{QStringLiteral("Studio"), QRect(0, 0, 1920, 1050)},
+                      {QStringLiteral("Projector & Wall"), QRect(1920, 0, 1920, 1050)}});
     }
 
-    void cleanup()
-    {
-        m_view.reset();
-        m_model.reset();
-        m_hub.reset();
-    }
+    void cleanup() { releaseFixture(); }
 
     void headerWithoutStack()
     {

@@ -1,5 +1,4 @@
-#include "FakeDesktopPanels.h"
-#include "FakeShowViewScreens.h"
+#include "ShowViewFixture.h"
 #include "StackFixtures.h"
 #include "model/DataSyncManager.h"
 #include "platform/UserDefaults.h"
@@ -32,17 +31,9 @@ QString fixture(const char *name)
 
 // The Show View with demo scripts: the script beside the CDD follows the selected cue, the
 // scripts popover manages the stack's scripts, and a retyped row rewrites its cue.
-class TestShowViewScripts : public QObject
+class TestShowViewScripts : public QObject, public ShowViewFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<UserDefaults> m_defaults;
-    std::unique_ptr<DataSyncManager> m_hub;
-    std::unique_ptr<ShowViewModel> m_model;
-    FakeDesktopPanels m_panels;
-    FakeShowViewScreens m_screens;
-    std::unique_ptr<ShowView> m_view;
 
     // Cues 1 and 2 are the Search demo; its second cue goes on the shoes.
     void loadStack()
@@ -63,14 +54,7 @@ class TestShowViewScripts : public QObject
         m_hub->setHighlightColors(makeRules({QStringLiteral("video"), QStringLiteral("demo")}));
     }
 
-    void makeView()
-    {
-        m_view
-            = std::make_unique<ShowView>(m_hub.get(), *m_model, *m_defaults, m_panels, m_screens);
-        m_view->resize(1400, 800);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-    }
+    void makeView() { ShowViewFixture::makeView(QSize(1400, 800)); }
 
     void addSearchScript()
     {
@@ -80,23 +64,9 @@ class TestShowViewScripts : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_defaults = std::make_unique<UserDefaults>(m_dir->filePath(QStringLiteral("d.json")));
-        m_hub = std::make_unique<DataSyncManager>();
-        m_model = std::make_unique<ShowViewModel>();
-        m_panels = FakeDesktopPanels();
-        m_screens.list = {{QStringLiteral("Studio"), QRect(0, 0, 1920, 1050)}};
-        m_screens.main = 0;
-    }
+    void init() { resetFixture({{QStringLiteral("Studio"), QRect(0, 0, 1920, 1050)}}); }
 
-    void cleanup()
-    {
-        m_view.reset();
-        m_model.reset();
-        m_hub.reset();
-    }
+    void cleanup() { releaseFixture(); }
 
     void cardFollowsTheSelectedCue()
     {
