@@ -65,6 +65,13 @@ public:
     {
         QTest::mouseClick(row(id)->capsButton(), Qt::LeftButton);
     }
+    // Records the keys for a row and confirms them with Return.
+    void record(const char *id, Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        clickCaps(id);
+        QTest::keyPress(&pane, key, modifiers);
+        QTest::keyPress(&pane, Qt::Key_Return);
+    }
 
     KeyboardShortcutsView pane;
 };
@@ -134,9 +141,7 @@ private Q_SLOTS:
     {
         SettingsFixture f;
         ShortcutsHost host(f);
-        host.clickCaps("addCue");
-        QTest::keyPress(&host.pane, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
-        QTest::keyPress(&host.pane, Qt::Key_Return);
+        host.record("addCue", Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
         const KeyboardShortcut stored = shortcutOf(*f.manager, QStringLiteral("addCue"));
         QCOMPARE(stored.key, QStringLiteral("n"));
         QCOMPARE(stored.modifiers, (QStringList {command, option}));
@@ -171,9 +176,7 @@ private Q_SLOTS:
     {
         SettingsFixture f;
         ShortcutsHost host(f);
-        host.clickCaps("countdownStart");
-        QTest::keyPress(&host.pane, Qt::Key_BracketRight, Qt::ControlModifier);
-        QTest::keyPress(&host.pane, Qt::Key_Return);
+        host.record("countdownStart", Qt::Key_BracketRight, Qt::ControlModifier);
         QCOMPARE(shortcutOf(*f.manager, QStringLiteral("countdownStart")).key, QStringLiteral("]"));
         QCOMPARE(shortcutOf(*f.manager, QStringLiteral("nextCue")).key, QStringLiteral("]"));
     }
@@ -183,17 +186,13 @@ private Q_SLOTS:
         SettingsFixture f;
         {
             ShortcutsHost host(f);
-            host.clickCaps("print");
-            QTest::keyPress(&host.pane, Qt::Key_K, Qt::ControlModifier);
-            QTest::keyPress(&host.pane, Qt::Key_Return);
+            host.record("print", Qt::Key_K, Qt::ControlModifier);
             QCOMPARE(shortcutOf(*f.manager, QStringLiteral("print")).key, QStringLiteral("k"));
             QVERIFY(host.row("print")->untilRelaunchLabel()->isVisible());
             QCOMPARE(host.row("print")->untilRelaunchLabel()->text(),
                      QStringLiteral("Until next launch"));
             // A Timer row keeps its keys and says nothing.
-            host.clickCaps("countdownReset");
-            QTest::keyPress(&host.pane, Qt::Key_9, Qt::ControlModifier);
-            QTest::keyPress(&host.pane, Qt::Key_Return);
+            host.record("countdownReset", Qt::Key_9, Qt::ControlModifier);
             QVERIFY(!host.row("countdownReset")->untilRelaunchLabel()->isVisible());
         }
         f.relaunch();
@@ -202,9 +201,7 @@ private Q_SLOTS:
         QVERIFY(!host.row("print")->untilRelaunchLabel()->isVisible());
         QCOMPARE(shortcutOf(*f.manager, QStringLiteral("countdownReset")).key, QStringLiteral("9"));
         // Recording the default keys again leaves nothing to say.
-        host.clickCaps("undo");
-        QTest::keyPress(&host.pane, Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyPress(&host.pane, Qt::Key_Return);
+        host.record("undo", Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!host.row("undo")->untilRelaunchLabel()->isVisible());
     }
 
@@ -212,9 +209,7 @@ private Q_SLOTS:
     {
         SettingsFixture f;
         ShortcutsHost host(f);
-        host.clickCaps("countdownPause");
-        QTest::keyPress(&host.pane, Qt::Key_Space, Qt::ControlModifier);
-        QTest::keyPress(&host.pane, Qt::Key_Return);
+        host.record("countdownPause", Qt::Key_Space, Qt::ControlModifier);
         QCOMPARE(shortcutOf(*f.manager, QStringLiteral("countdownPause")).key, QStringLiteral(" "));
         QCOMPARE(host.capsOf("countdownPause"), caps({command}, QStringLiteral(" ")));
     }
