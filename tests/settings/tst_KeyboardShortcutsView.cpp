@@ -1,3 +1,4 @@
+#include "KeyCapTexts.h"
 #include "SettingsFixture.h"
 #include "settings/CategorySection.h"
 #include "settings/KeyCapText.h"
@@ -15,18 +16,7 @@
 
 namespace {
 
-const QString command = QStringLiteral("command");
-const QString shift = QStringLiteral("shift");
-const QString option = QStringLiteral("option");
-
-QStringList caps(const QStringList &modifiers, const QString &key)
-{
-    QStringList texts;
-    for (const QString &modifier : modifiers)
-        texts.append(KeyCapText::modifierSymbol(modifier));
-    texts.append(key.isEmpty() ? QStringLiteral("\u2014") : KeyCapText::keyText(key));
-    return texts;
-}
+using namespace KeyCapTexts;
 
 KeyboardShortcut shortcutOf(const SettingsManager &manager, const QString &id)
 {
@@ -113,7 +103,7 @@ private Q_SLOTS:
         SettingsFixture f;
         ShortcutsHost host(f);
         QCOMPARE(host.capsOf("delete"), QStringList {QStringLiteral("\u2014")});
-        QCOMPARE(host.capsOf("saveAs"), caps({command, shift}, QStringLiteral("s")));
+        QCOMPARE(host.capsOf("saveAs"), capTexts({command, shift}, QStringLiteral("s")));
         // The hint for assistive technology is the shortcut's display text.
         QCOMPARE(host.row("saveAs")->capsButton()->accessibleName(),
                  *f.manager->shortcutsManager().shortcutDisplayString(QStringLiteral("saveAs")));
@@ -129,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(host.row("nextCue")->isEditing());
         QCOMPARE(host.recorders().size(), 1);
         QCOMPARE(host.recorders().at(0)->capturedCaps()->texts(),
-                 caps({command}, QStringLiteral("]")));
+                 capTexts({command}, QStringLiteral("]")));
         QTest::keyClick(&host.pane, Qt::Key_Return);
         QVERIFY(host.pane.editingShortcutId().isEmpty());
         QVERIFY(!host.row("nextCue")->isEditing());
@@ -145,7 +135,7 @@ private Q_SLOTS:
         const KeyboardShortcut stored = shortcutOf(*f.manager, QStringLiteral("addCue"));
         QCOMPARE(stored.key, QStringLiteral("n"));
         QCOMPARE(stored.modifiers, (QStringList {command, option}));
-        QCOMPARE(host.capsOf("addCue"), caps({command, option}, QStringLiteral("n")));
+        QCOMPARE(host.capsOf("addCue"), capTexts({command, option}, QStringLiteral("n")));
         QVERIFY(!host.row("addCue")->untilRelaunchLabel()->isVisible());
 
         // The store saved it: the next launch has it.
@@ -163,10 +153,10 @@ private Q_SLOTS:
         QTest::keyPress(&host.pane, Qt::Key_J, Qt::ControlModifier);
         host.clickCaps("previousCue");
         QVERIFY(!host.row("nextCue")->isEditing());
-        QCOMPARE(host.capsOf("nextCue"), caps({command}, QStringLiteral("]")));
+        QCOMPARE(host.capsOf("nextCue"), capTexts({command}, QStringLiteral("]")));
         QCOMPARE(host.recorders().size(), 1);
         QCOMPARE(host.recorders().at(0)->capturedCaps()->texts(),
-                 caps({command}, QStringLiteral("[")));
+                 capTexts({command}, QStringLiteral("[")));
         QTest::keyClick(&host.pane, Qt::Key_Escape);
         QVERIFY(host.recorders().isEmpty());
         QCOMPARE(f.manager->shortcutsManager().shortcuts(), before);
@@ -211,7 +201,7 @@ private Q_SLOTS:
         ShortcutsHost host(f);
         host.record("countdownPause", Qt::Key_Space, Qt::ControlModifier);
         QCOMPARE(shortcutOf(*f.manager, QStringLiteral("countdownPause")).key, QStringLiteral(" "));
-        QCOMPARE(host.capsOf("countdownPause"), caps({command}, QStringLiteral(" ")));
+        QCOMPARE(host.capsOf("countdownPause"), capTexts({command}, QStringLiteral(" ")));
     }
 
     void restoreDefaultsWhileRecording()
@@ -229,7 +219,7 @@ private Q_SLOTS:
         QVERIFY(host.recorders().isEmpty());
         QCOMPARE(f.manager->shortcutsManager().shortcuts(),
                  KeyboardShortcutsManager::defaultShortcuts());
-        QCOMPARE(host.capsOf("nextCue"), caps({command}, QStringLiteral("]")));
+        QCOMPARE(host.capsOf("nextCue"), capTexts({command}, QStringLiteral("]")));
         QCOMPARE(host.pane.sections().size(), 6);
         QVERIFY(host.row("nextCue")->isVisible());
         f.relaunch();
