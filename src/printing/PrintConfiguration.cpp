@@ -17,13 +17,6 @@ bool isBlankForPrint(const QString &text)
 
 } // namespace
 
-bool PrintConfiguration::operator==(const PrintConfiguration &other) const
-{
-    return stackIDs == other.stackIDs && hiddenColumns == other.hiddenColumns
-        && hiddenTimers == other.hiddenTimers && orientation == other.orientation
-        && options == other.options;
-}
-
 PrintStack makePrintStack(const CueStack &stack, const PrintConfiguration &configuration)
 {
     const QSet<QUuid> hidden = configuration.hiddenColumns.value(stack.id);

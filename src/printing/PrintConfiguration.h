@@ -22,7 +22,7 @@ struct PrintConfiguration
     PrintOrientation orientation = PrintOrientation::portrait;
     PrintOptions options;
 
-    bool operator==(const PrintConfiguration &other) const;
+    bool operator==(const PrintConfiguration &other) const = default;
 };
 
 // The stack cut to its printable columns: switched on and with a visible character in some

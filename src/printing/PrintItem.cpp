@@ -29,10 +29,3 @@ PrintItem PrintItem::row(int stack, int cue, double y, double height)
     item.height = height;
     return item;
 }
-
-bool PrintItem::operator==(const PrintItem &other) const
-{
-    // The makers leave the fields a case does not use at their defaults.
-    return kind == other.kind && stack == other.stack && cue == other.cue
-        && continued == other.continued && y == other.y && height == other.height;
-}

@@ -16,5 +16,5 @@ struct PrintItem
     static PrintItem columnHeader(int stack, double y);
     static PrintItem row(int stack, int cue, double y, double height);
 
-    bool operator==(const PrintItem &other) const;
+    bool operator==(const PrintItem &other) const = default;
 };

@@ -20,5 +20,5 @@ struct PrintLayout
     QList<double> timerWidths; // 0 where the stack prints no timer
     QList<QList<double>> rowHeights;
 
-    bool operator==(const PrintLayout &other) const;
+    bool operator==(const PrintLayout &other) const = default;
 };

@@ -29,5 +29,5 @@ struct PrintOptions
                                   const QList<HighlightColorSetting> &screenRules,
                                   const QString &documentName);
 
-    bool operator==(const PrintOptions &other) const;
+    bool operator==(const PrintOptions &other) const = default;
 };

@@ -9,5 +9,5 @@ struct PrintPage
 {
     QList<PrintItem> items;
 
-    bool operator==(const PrintPage &other) const { return items == other.items; }
+    bool operator==(const PrintPage &other) const = default;
 };

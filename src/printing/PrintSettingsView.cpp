@@ -410,7 +410,6 @@ void PrintSettingsView::rebuildPreview()
     m_layout = rebuildPrintLayout(m_cueStacks, current, geometry);
     m_builtFrom = current;
     m_preview->setPrintLayout(m_layout, !m_stackIDs.isEmpty());
-    m_summary->setText(pageSummaryText());
 }
 
 void PrintSettingsView::updateControls()

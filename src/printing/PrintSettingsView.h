@@ -86,6 +86,7 @@ private:
 
     void buildForm(QWidget *form);
     void loadOnFirstAppearance();
+    // The layout and the preview; the caller updates the controls, the summary among them.
     void rebuildPreview();
     // After any choice: the rows and controls follow, and the preview when the choices changed.
     void choicesChanged();

@@ -16,5 +16,5 @@ struct PrintStack
     // The printed column that takes spare width and gives up width last.
     int descriptionColumn = 0;
 
-    bool operator==(const PrintStack &other) const;
+    bool operator==(const PrintStack &other) const = default;
 };

@@ -1,3 +1,4 @@
+#include "KeyCapTexts.h"
 #include "settings/KeyCapText.h"
 #include "settings/KeyCapsView.h"
 #include "settings/KeyRecorderView.h"
@@ -13,19 +14,11 @@
 
 namespace {
 
-const QString command = QStringLiteral("command");
-const QString shift = QStringLiteral("shift");
-const QString option = QStringLiteral("option");
-const QString control = QStringLiteral("control");
+using namespace KeyCapTexts;
 
 QString caps(const QStringList &modifiers, const QString &key)
 {
-    QStringList texts;
-    for (const QString &modifier : modifiers)
-        texts.append(KeyCapText::modifierSymbol(modifier));
-    if (!key.isEmpty())
-        texts.append(KeyCapText::keyText(key));
-    return texts.join(QLatin1Char(' '));
+    return capTexts(modifiers, key).join(QLatin1Char(' '));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "KeyCapTexts.h"
 #include "SettingsFixture.h"
 #include "settings/CategorySection.h"
 #include "settings/KeyCapText.h"
@@ -15,18 +16,7 @@
 
 namespace {
 
-const QString command = QStringLiteral("command");
-const QString shift = QStringLiteral("shift");
-const QString option = QStringLiteral("option");
-
-QStringList caps(const QStringList &modifiers, const QString &key)
-{
-    QStringList texts;
-    for (const QString &modifier : modifiers)
-        texts.append(KeyCapText::modifierSymbol(modifier));
-    texts.append(key.isEmpty() ? QStringLiteral("\u2014") : KeyCapText::keyText(key));
-    return texts;
-}
+using namespace KeyCapTexts;
 
 KeyboardShortcut shortcutOf(const SettingsManager &manager, const QString &id)
 {
@@ -64,6 +54,13 @@ public:
     void clickCaps(const char *id) const
     {
         QTest::mouseClick(row(id)->capsButton(), Qt::LeftButton);
+    }
+    // Records the keys for a row and confirms them with Return.
+    void record(const char *id, Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        clickCaps(id);
+        QTest::keyPress(&pane, key, modifiers);
+        QTest::keyPress(&pane, Qt::Key_Return);
     }
 
     KeyboardShortcutsView pane;
@@ -106,7 +103,7 @@ private Q_SLOTS:
         SettingsFixture f;
         ShortcutsHost host(f);
         QCOMPARE(host.capsOf("delete"), QStringList {QStringLiteral("\u2014")});
-        QCOMPARE(host.capsOf("saveAs"), caps({command, shift}, QStringLiteral("s")));
+        QCOMPARE(host.capsOf("saveAs"), capTexts({command, shift}, QStringLiteral("s")));
         // The hint for assistive technology is the shortcut's display text.
         QCOMPARE(host.row("saveAs")->capsButton()->accessibleName(),
                  *f.manager->shortcutsManager().shortcutDisplayString(QStringLiteral("saveAs")));
@@ -122,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(host.row("nextCue")->isEditing());
         QCOMPARE(host.recorders().size(), 1);
         QCOMPARE(host.recorders().at(0)->capturedCaps()->texts(),
-                 caps({command}, QStringLiteral("]")));
+                 capTexts({command}, QStringLiteral("]")));
         QTest::keyClick(&host.pane, Qt::Key_Return);
         QVERIFY(host.pane.editingShortcutId().isEmpty());
         QVERIFY(!host.row("nextCue")->isEditing());
@@ -134,13 +131,11 @@ private Q_SLOTS:
     {
         SettingsFixture f;
         ShortcutsHost host(f);
-        host.clickCaps("addCue");
-        QTest::keyPress(&host.pane, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
-        QTest::keyPress(&host.pane, Qt::Key_Return);
+        host.record("addCue", Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
         const KeyboardShortcut stored = shortcutOf(*f.manager, QStringLiteral("addCue"));
         QCOMPARE(stored.key, QStringLiteral("n"));
         QCOMPARE(stored.modifiers, (QStringList {command, option}));
-        QCOMPARE(host.capsOf("addCue"), caps({command, option}, QStringLiteral("n")));
+        QCOMPARE(host.capsOf("addCue"), capTexts({command, option}, QStringLiteral("n")));
         QVERIFY(!host.row("addCue")->untilRelaunchLabel()->isVisible());
 
         // The store saved it: the next launch has it.
@@ -158,10 +153,10 @@ private Q_SLOTS:
         QTest::keyPress(&host.pane, Qt::Key_J, Qt::ControlModifier);
         host.clickCaps("previousCue");
         QVERIFY(!host.row("nextCue")->isEditing());
-        QCOMPARE(host.capsOf("nextCue"), caps({command}, QStringLiteral("]")));
+        QCOMPARE(host.capsOf("nextCue"), capTexts({command}, QStringLiteral("]")));
         QCOMPARE(host.recorders().size(), 1);
         QCOMPARE(host.recorders().at(0)->capturedCaps()->texts(),
-                 caps({command}, QStringLiteral("[")));
+                 capTexts({command}, QStringLiteral("[")));
         QTest::keyClick(&host.pane, Qt::Key_Escape);
         QVERIFY(host.recorders().isEmpty());
         QCOMPARE(f.manager->shortcutsManager().shortcuts(), before);
@@ -171,9 +166,7 @@ private Q_SLOTS:
     {
         SettingsFixture f;
         ShortcutsHost host(f);
-        host.clickCaps("countdownStart");
-        QTest::keyPress(&host.pane, Qt::Key_BracketRight, Qt::ControlModifier);
-        QTest::keyPress(&host.pane, Qt::Key_Return);
+        host.record("countdownStart", Qt::Key_BracketRight, Qt::ControlModifier);
         QCOMPARE(shortcutOf(*f.manager, QStringLiteral("countdownStart")).key, QStringLiteral("]"));
         QCOMPARE(shortcutOf(*f.manager, QStringLiteral("nextCue")).key, QStringLiteral("]"));
     }
@@ -183,17 +176,13 @@ private Q_SLOTS:
         SettingsFixture f;
         {
             ShortcutsHost host(f);
-            host.clickCaps("print");
-            QTest::keyPress(&host.pane, Qt::Key_K, Qt::ControlModifier);
-            QTest::keyPress(&host.pane, Qt::Key_Return);
+            host.record("print", Qt::Key_K, Qt::ControlModifier);
             QCOMPARE(shortcutOf(*f.manager, QStringLiteral("print")).key, QStringLiteral("k"));
             QVERIFY(host.row("print")->untilRelaunchLabel()->isVisible());
             QCOMPARE(host.row("print")->untilRelaunchLabel()->text(),
                      QStringLiteral("Until next launch"));
             // A Timer row keeps its keys and says nothing.
-            host.clickCaps("countdownReset");
-            QTest::keyPress(&host.pane, Qt::Key_9, Qt::ControlModifier);
-            QTest::keyPress(&host.pane, Qt::Key_Return);
+            host.record("countdownReset", Qt::Key_9, Qt::ControlModifier);
             QVERIFY(!host.row("countdownReset")->untilRelaunchLabel()->isVisible());
         }
         f.relaunch();
@@ -202,9 +191,7 @@ private Q_SLOTS:
         QVERIFY(!host.row("print")->untilRelaunchLabel()->isVisible());
         QCOMPARE(shortcutOf(*f.manager, QStringLiteral("countdownReset")).key, QStringLiteral("9"));
         // Recording the default keys again leaves nothing to say.
-        host.clickCaps("undo");
-        QTest::keyPress(&host.pane, Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyPress(&host.pane, Qt::Key_Return);
+        host.record("undo", Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!host.row("undo")->untilRelaunchLabel()->isVisible());
     }
 
@@ -212,11 +199,9 @@ private Q_SLOTS:
     {
         SettingsFixture f;
         ShortcutsHost host(f);
-        host.clickCaps("countdownPause");
-        QTest::keyPress(&host.pane, Qt::Key_Space, Qt::ControlModifier);
-        QTest::keyPress(&host.pane, Qt::Key_Return);
+        host.record("countdownPause", Qt::Key_Space, Qt::ControlModifier);
         QCOMPARE(shortcutOf(*f.manager, QStringLiteral("countdownPause")).key, QStringLiteral(" "));
-        QCOMPARE(host.capsOf("countdownPause"), caps({command}, QStringLiteral(" ")));
+        QCOMPARE(host.capsOf("countdownPause"), capTexts({command}, QStringLiteral(" ")));
     }
 
     void restoreDefaultsWhileRecording()
@@ -234,7 +219,7 @@ private Q_SLOTS:
         QVERIFY(host.recorders().isEmpty());
         QCOMPARE(f.manager->shortcutsManager().shortcuts(),
                  KeyboardShortcutsManager::defaultShortcuts());
-        QCOMPARE(host.capsOf("nextCue"), caps({command}, QStringLiteral("]")));
+        QCOMPARE(host.capsOf("nextCue"), capTexts({command}, QStringLiteral("]")));
         QCOMPARE(host.pane.sections().size(), 6);
         QVERIFY(host.row("nextCue")->isVisible());
         f.relaunch();
