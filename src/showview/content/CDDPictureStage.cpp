@@ -116,8 +116,8 @@ SwapEnd finishSwap(const QUuid &stackID, const QString &cacheFolder)
     const QString incoming = incomingFolderPath(stackID, cacheFolder);
     const QString incomingFile = incomingFilePath(stackID, cacheFolder);
     const QString cacheFile = cddCacheFilePath(stackID, cacheFolder);
+    std::optional<QString> aside;
     if (entryExists(incoming)) {
-        std::optional<QString> aside;
         if (entryExists(target)) {
             aside = moveAside(target);
             if (!aside) {
@@ -132,12 +132,14 @@ SwapEnd finishSwap(const QUuid &stackID, const QString &cacheFolder)
             return SwapEnd::undone;
         }
     }
-    if (!replaceFile(incomingFile, cacheFile)) {
+    const bool replaced = replaceFile(incomingFile, cacheFile);
+    if (!replaced) {
         QFile::remove(cacheFile);
         QFile::remove(incomingFile);
-        return SwapEnd::completedWithoutCacheFile;
     }
-    return SwapEnd::completed;
+    if (aside)
+        removeEntry(*aside);
+    return replaced ? SwapEnd::completed : SwapEnd::completedWithoutCacheFile;
 }
 
 } // namespace
@@ -250,6 +252,8 @@ Status<QString> CDDPictureStage::commit(const CDDDocument &document)
             removeEntry(incoming);
             return S::failure(notMoved);
         }
+        if (aside)
+            removeEntry(*aside);
     } else if (finishSwap(m_stackID, m_cacheFolder) == SwapEnd::undone) {
         removeLeftovers(m_stackID, m_cacheFolder);
         return S::failure(notReplaced);

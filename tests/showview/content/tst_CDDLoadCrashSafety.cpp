@@ -317,6 +317,8 @@ void TestCDDLoadCrashSafety::killedLoadsLeaveACDDWithItsOwnPictures()
 
     std::optional<int> shown;
     int next = 1;
+    int decidedSwaps = 0;
+    int undecidedLeftovers = 0;
     qint64 cycleMs = 0;
     QElapsedTimer total;
     total.start();
@@ -377,6 +379,15 @@ void TestCDDLoadCrashSafety::killedLoadsLeaveACDDWithItsOwnPictures()
                                   .arg(round)
                                   .arg(moment, describe({progress.begun}));
 
+        // How far the interrupted load got, for the closing figures.
+        const QString stack = uuidText(kStack);
+        if (QFileInfo::exists(*cache + QLatin1Char('/') + stack + QStringLiteral("-incoming.json")))
+            ++decidedSwaps;
+        else if (!QDir(*cache)
+                      .entryList({stack + QStringLiteral("-*")}, QDir::AllEntries)
+                      .isEmpty())
+            ++undecidedLeftovers;
+
         // Opened as the next launch opens it.
         ShowViewModel model;
         model.loadStack(kStack);
@@ -406,8 +417,9 @@ void TestCDDLoadCrashSafety::killedLoadsLeaveACDDWithItsOwnPictures()
         if (progress.begun)
             next = *progress.begun + 1;
     }
-    qInfo("%d kills in %lld ms; the stack reached version %d", kills, total.elapsed(),
-          shown.value_or(0));
+    qInfo("%d kills in %lld ms; the stack reached version %d; %d kills left a swap to "
+          "complete, %d a load to undo",
+          kills, total.elapsed(), shown.value_or(0), decidedSwaps, undecidedLeftovers);
     QVERIFY2(shown && *shown >= kills / 2, "too few loads finished to prove anything");
 }
 
