@@ -38,10 +38,14 @@ QString cddPictureFolderPath(const QUuid &stackID, const QString &cacheFolder)
 bool saveCDDCache(const CDDDocument &document, const QUuid &stackID, const QString &cacheFolder)
 {
     QDir().mkpath(cacheFolder);
+    return writeCDDCacheFile(document, cddCacheFilePath(stackID, cacheFolder));
+}
+
+bool writeCDDCacheFile(const CDDDocument &document, const QString &path)
+{
     const auto bytes = CDDCodec::encode(document);
     if (!bytes)
         return false;
-    const QString path = cddCacheFilePath(stackID, cacheFolder);
     if (!AtomicFile::write(path, *bytes))
         return false;
     const auto readBack = readBounded(path);

@@ -18,6 +18,8 @@ QString cddPictureFolderPath(const QUuid &stackID, const QString &cacheFolder);
 // back. Failures are not reported to the user: the previous file then stays whole. True when
 // the file was written and reads back as the document.
 bool saveCDDCache(const CDDDocument &document, const QUuid &stackID, const QString &cacheFolder);
+// The same into the given file of an existing folder.
+bool writeCDDCacheFile(const CDDDocument &document, const QString &filePath);
 
 // The stack's cached CDD; nothing when the file is missing, too large or cannot be decoded.
 std::optional<CDDDocument> loadCDDCache(const QUuid &stackID, const QString &cacheFolder);

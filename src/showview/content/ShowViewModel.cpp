@@ -54,6 +54,10 @@ void ShowViewModel::loadStack(const QUuid &stackID)
     assign(m_stackID, std::optional<QUuid>(stackID), &ShowViewModel::stackIDChanged);
 
     const std::optional<QString> folder = cacheFolder();
+    // A kill during an earlier CDD load may have left its swap of cache file and pictures
+    // half done: it is completed or undone before the file is read.
+    if (folder)
+        CDDPictureStage::settle(stackID, *folder);
     assign(m_document, folder ? loadCDDCache(stackID, *folder) : std::nullopt,
            &ShowViewModel::documentChanged);
     assign(m_scripts, folder ? loadScripts(stackID, *folder) : QList<DemoScript>(),
@@ -140,21 +144,18 @@ Status<QString> ShowViewModel::storeLoadedDocument(const CDDDocument &document,
         return {};
     }
     if (pictures) {
-        const Status<QString> committed = pictures->commit();
+        // Writes the cache file with the pictures, so the two are replaced together.
+        const Status<QString> committed = pictures->commit(document);
         if (!committed) {
             pictures->discard();
             return committed;
         }
+    } else if (const std::optional<QString> folder = cacheFolder()) {
+        saveCDDCache(document, stackID, *folder);
     }
 
     assign(m_document, std::optional<CDDDocument>(document), &ShowViewModel::documentChanged);
     Q_EMIT picturesInvalidated();
-    if (const std::optional<QString> folder = cacheFolder()) {
-        // Once new pictures are in place, an old cache file would name pictures of another
-        // workbook; without the new file, none at all is the truthful cache.
-        if (!saveCDDCache(document, stackID, *folder) && pictures)
-            QFile::remove(cddCacheFilePath(stackID, *folder));
-    }
     assign(m_cueRows, matchCuesToRows(m_matchedCues, document.items),
            &ShowViewModel::cueRowsChanged);
     return {};

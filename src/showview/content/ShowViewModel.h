@@ -64,7 +64,8 @@ public:
     const QList<Cue> &matchedCues() const { return m_matchedCues; }
 
     // Reads the stack's three cache files, unless the stack is the one already loaded, and
-    // drops any deck import and problem texts.
+    // drops any deck import and problem texts. A CDD load that a kill interrupted while it
+    // replaced the cache file and pictures is completed or undone first.
     void loadStack(const QUuid &stackID);
     // Works cueRows out again when the cues differ from the ones last matched.
     void rematchCues(const QList<Cue> &cues);
@@ -115,8 +116,9 @@ Q_SIGNALS:
 private:
     template<typename T> void assign(T &member, const T &value, void (ShowViewModel::*changed)());
 
-    // Stores the document and, for a workbook, commits its staged pictures first; the stage is
-    // dropped when the Show View moved on. Fails only when the pictures cannot be put in place.
+    // Stores the document and, for a workbook, commits its staged pictures together with the
+    // cache file; the stage is dropped when the Show View moved on. Fails only when the
+    // pictures cannot be put in place.
     Status<QString> storeLoadedDocument(const CDDDocument &document, const QUuid &stackID,
                                         CDDPictureStage *pictures);
     // Applies an edit to the script with the id and saves the list; nothing without a loaded

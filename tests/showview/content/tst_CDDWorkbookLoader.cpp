@@ -225,11 +225,14 @@ void TestCDDWorkbookLoader::commitReplacesThePictureFolder()
 
     CDDWorkbookLoad loaded = load(fixture("Gala CDD.xlsx"), cache.path());
     const QStringList staged = filesIn(loaded.pictures.path());
-    QVERIFY(loaded.pictures.commit());
+    QVERIFY(loaded.pictures.commit(loaded.document));
     QVERIFY(loaded.pictures.isCommitted());
     QCOMPARE(filesIn(pictures), staged);
     QVERIFY(!QFileInfo::exists(loaded.pictures.path()));
-    QCOMPARE(entriesIn(cache.path()), QStringList {uuidText(stackID)});
+    // The document's cache file is written with them.
+    QCOMPARE(entriesIn(cache.path()),
+             (QStringList {uuidText(stackID), uuidText(stackID) + QStringLiteral(".json")}));
+    QCOMPARE(loadCDDCache(stackID, cache.path()), loaded.document);
     // Every picture the document names is in the folder.
     for (const CDDItem &item : loaded.document.items) {
         if (item.image)
@@ -240,7 +243,7 @@ void TestCDDWorkbookLoader::commitReplacesThePictureFolder()
     // A commit into a cache with no picture folder yet.
     QVERIFY(QDir(pictures).removeRecursively());
     CDDWorkbookLoad again = load(fixture("Gala CDD.xlsx"), cache.path());
-    QVERIFY(again.pictures.commit());
+    QVERIFY(again.pictures.commit(again.document));
     QCOMPARE(filesIn(pictures), staged);
 }
 
@@ -254,7 +257,7 @@ void TestCDDWorkbookLoader::failedCommitKeepsTheOldFolder()
     CDDWorkbookLoad loaded = load(fixture("Gala CDD.xlsx"), cache.path());
     // The staged folder vanishes before the commit (an outside clean-up, a full disk).
     QVERIFY(QDir(loaded.pictures.path()).removeRecursively());
-    const auto committed = loaded.pictures.commit();
+    const auto committed = loaded.pictures.commit(loaded.document);
     QVERIFY(!committed);
     QVERIFY(!committed.error().isEmpty());
     QVERIFY(!loaded.pictures.isCommitted());

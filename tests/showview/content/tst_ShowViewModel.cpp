@@ -3,6 +3,7 @@
 #include "StdoutCapture.h"
 #include "model/CueStack.h"
 #include "showview/content/CDDCache.h"
+#include "showview/content/CDDCodec.h"
 #include "showview/content/CDDParser.h"
 #include "showview/content/DeckLineup.h"
 #include "showview/content/ScriptMerging.h"
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void workbookPicturesCommittedWhenStored();
     void workbookWithoutCDDHeaderKeepsPictures();
     void storeIgnoredWhenTheStackMovedOn();
+    void interruptedSwapSettledOnLoad_data();
+    void interruptedSwapSettledOnLoad();
     void addScriptsKeepsTheOnesThatRead();
     void mergeScripts_data();
     void mergeScripts();
@@ -115,6 +118,34 @@ void writeSlides(const QString &folder, int count)
     for (int n = 1; n <= count; ++n)
         writeFile(folder + QStringLiteral("/slide-%1.jpg").arg(n, 3, 10, QLatin1Char('0')),
                   "slide " + QByteArray::number(n));
+}
+
+// A one-row CDD named after its workbook, whose row shows "row-1.png".
+CDDDocument namedDocument(const QString &name)
+{
+    CDDDocument document;
+    document.sourceName = name;
+    document.fetched = QDateTime::fromMSecsSinceEpoch(1780000000000, QTimeZone::utc());
+    CDDItem item;
+    item.id = 1;
+    item.title = name;
+    item.image = QStringLiteral("row-1.png");
+    document.items = {item};
+    return document;
+}
+
+// The cache file or picture folder of a CDD, under one of the names a load's swap passes
+// through.
+void writeCacheFile(const QString &path, const QString &name)
+{
+    const std::optional<QByteArray> bytes = CDDCodec::encode(namedDocument(name));
+    QVERIFY(bytes);
+    writeFile(path, *bytes);
+}
+
+void writePictureFolder(const QString &path, const QString &name)
+{
+    writeFile(path + QStringLiteral("/row-1.png"), name.toUtf8() + " slide");
 }
 
 } // namespace
@@ -422,6 +453,83 @@ void TestShowViewModel::storeIgnoredWhenTheStackMovedOn()
     ShowViewModel fresh;
     fresh.storeDocument(before, m_stack);
     QVERIFY(!fresh.document());
+}
+
+void TestShowViewModel::interruptedSwapSettledOnLoad_data()
+{
+    // What lies in the cache folder when a load from "New" over "Old" is killed after each of
+    // its steps (and as the first load of a stack), and the CDD the stack shows then.
+    QTest::addColumn<QStringList>("oldEntries");
+    QTest::addColumn<QStringList>("newEntries");
+    QTest::addColumn<QString>("shown");
+    const QString file = QStringLiteral("%1.json");
+    const QString folder = QStringLiteral("%1");
+    const QString staging = QStringLiteral("%1-staging-Ab12Cd");
+    const QString incomingFolder = QStringLiteral("%1-incoming");
+    const QString incomingFile = QStringLiteral("%1-incoming.json");
+    const QString replaced = QStringLiteral("%1-replaced-Ef34Gh");
+    QTest::newRow("pictures staged")
+        << QStringList {file, folder} << QStringList {staging} << QStringLiteral("Old");
+    QTest::newRow("staged folder moved beside the old one")
+        << QStringList {file, folder} << QStringList {incomingFolder} << QStringLiteral("Old");
+    QTest::newRow("new cache file written beside the old one")
+        << QStringList {file, folder} << QStringList {incomingFolder, incomingFile}
+        << QStringLiteral("New");
+    QTest::newRow("old folder moved aside")
+        << QStringList {file, replaced} << QStringList {incomingFolder, incomingFile}
+        << QStringLiteral("New");
+    QTest::newRow("new folder in place")
+        << QStringList {file, replaced} << QStringList {folder, incomingFile}
+        << QStringLiteral("New");
+    QTest::newRow("new cache file in place")
+        << QStringList {replaced} << QStringList {file, folder} << QStringLiteral("New");
+    QTest::newRow("first load, staged folder moved")
+        << QStringList() << QStringList {incomingFolder} << QString();
+    QTest::newRow("first load, cache file written")
+        << QStringList() << QStringList {incomingFolder, incomingFile} << QStringLiteral("New");
+    QTest::newRow("first load, new folder in place")
+        << QStringList() << QStringList {folder, incomingFile} << QStringLiteral("New");
+}
+
+void TestShowViewModel::interruptedSwapSettledOnLoad()
+{
+    QFETCH(QStringList, oldEntries);
+    QFETCH(QStringList, newEntries);
+    QFETCH(QString, shown);
+    const QString stack = uuidText(m_stack);
+    const auto make = [&](const QString &pattern, const QString &name) {
+        const QString path = cache() + QLatin1Char('/') + pattern.arg(stack);
+        if (pattern.endsWith(QLatin1String(".json")))
+            writeCacheFile(path, name);
+        else
+            writePictureFolder(path, name);
+    };
+    for (const QString &pattern : oldEntries)
+        make(pattern, QStringLiteral("Old"));
+    for (const QString &pattern : newEntries)
+        make(pattern, QStringLiteral("New"));
+    // Another stack's names are not touched.
+    const QString other = cache() + QLatin1Char('/') + uuidText(m_other);
+    writePictureFolder(other + QStringLiteral("-incoming"), QStringLiteral("Other"));
+    if (QTest::currentTestFailed())
+        return;
+
+    ShowViewModel model;
+    model.loadStack(m_stack);
+    QStringList left = entries(cache());
+    left.removeOne(QFileInfo(other).fileName() + QStringLiteral("-incoming"));
+    if (shown.isEmpty()) {
+        QVERIFY(!model.document());
+        QCOMPARE(left, QStringList());
+        return;
+    }
+    QVERIFY(model.document());
+    QCOMPARE(model.document()->sourceName, shown);
+    QCOMPARE(readAll(cddPictureFolderPath(m_stack, cache()) + QStringLiteral("/row-1.png")),
+             shown.toUtf8() + " slide");
+    QCOMPARE(left, (QStringList {stack, stack + QStringLiteral(".json")}));
+    // What the next launch reads is the same.
+    QCOMPARE(loadCDDCache(m_stack, cache()), model.document());
 }
 
 void TestShowViewModel::addScriptsKeepsTheOnesThatRead()
