@@ -123,6 +123,8 @@ public:
     // "Backups/<base name>" in the product folder. When that folder is unavailable, a private
     // folder of ours in the user's runtime folder stands in; empty when neither can be had.
     QString perDocumentBackupFolder(const QString &fileName);
+    // Copies the file into its snapshot folder, unless the newest snapshot there holds the same
+    // bytes (same size, then same SHA-256); returns the snapshot that holds the file's version.
     Result<QString, DocumentStoreError> snapshotPreviousVersion(const QString &filePath);
     void prunePreSaveSnapshots(const QString &fileName);
     Result<QString, DocumentStoreError> appSupportFolder();
