@@ -1,6 +1,6 @@
 // Starts the built application many times at the same moment, each with its own show file, as a
 // desktop does when several files are opened at once: exactly one instance stays and every
-// launch's file is opened in it.
+// launch's file is opened in it. Also starts it after a killed instance left its socket and lock.
 
 #include "IsolatedEnvironment.h"
 #include "model/SavedData.h"
@@ -19,14 +19,119 @@ namespace {
 
 constexpr int kLaunches = 20;
 constexpr int kRounds = 5;
+constexpr int kSettleMilliseconds = 90000;
 
-QByteArray showFile(const QString &stackName)
+// A show file of one stack named after the file, in the environment's folder.
+QString writeShow(const IsolatedEnvironment &environment, const QString &name)
 {
+    const QString path = environment.path(name + QStringLiteral(".cuestack"));
     SavedData document = SavedData::defaultDocument({});
-    document.cueStacks.first().name = stackName;
+    document.cueStacks.first().name = name;
     const auto encoded = ShowFileCodec::encodeShowFile(document);
-    return encoded ? encoded.value() : QByteArray();
+    QFile file(path);
+    if (!encoded || !file.open(QIODevice::WriteOnly)
+        || file.write(encoded.value()) != encoded.value().size())
+        return {};
+    return path;
 }
+
+// Launches of the application, each with one file; all are killed when this goes.
+class Launches
+{
+public:
+    ~Launches()
+    {
+        for (Launch &launch : m_launches) {
+            if (launch.process->state() != QProcess::NotRunning) {
+                launch.process->kill();
+                launch.process->waitForFinished(20000);
+            }
+        }
+    }
+
+    // Prepared together, started together.
+    void add(const QString &file)
+    {
+        m_launches.push_back({std::make_unique<QProcess>(), {}, file});
+        Launch &launch = m_launches.back();
+        launch.process->setProgram(QStringLiteral(BREVANT_EXECUTABLE));
+        launch.process->setArguments({file});
+        launch.process->setProcessChannelMode(QProcess::MergedChannels);
+    }
+    void startAll()
+    {
+        for (Launch &launch : m_launches) {
+            QProcess *process = launch.process.get();
+            QByteArray *output = &launch.output;
+            QObject::connect(process, &QProcess::readyRead, process,
+                             [process, output] { *output += process->readAll(); });
+            process->start();
+        }
+    }
+
+    int size() const { return int(m_launches.size()); }
+    QProcess &process(int i) const { return *m_launches[size_t(i)].process; }
+    QString output(int i) const { return QString::fromUtf8(m_launches[size_t(i)].output); }
+
+    QList<int> running() const
+    {
+        QList<int> indexes;
+        for (int i = 0; i < size(); ++i) {
+            if (process(i).state() != QProcess::NotRunning)
+                indexes << i;
+        }
+        return indexes;
+    }
+
+    // The launches' files that launch i loaded; the application names each file it loads.
+    QStringList loadedBy(int i) const
+    {
+        QStringList files;
+        for (const Launch &launch : m_launches) {
+            if (m_launches[size_t(i)].output.contains(
+                    " from " + QFileInfo(launch.file).fileName().toUtf8() + '\n'))
+                files << launch.file;
+        }
+        return files;
+    }
+    QStringList files() const
+    {
+        QStringList files;
+        for (const Launch &launch : m_launches)
+            files << launch.file;
+        return files;
+    }
+
+    // Waits until one launch alone runs and has loaded every file; false when that never comes.
+    bool settle() const
+    {
+        const auto settled = [this] {
+            const QList<int> alive = running();
+            return alive.size() == 1 && loadedBy(alive.first()) == files();
+        };
+        const QDeadlineTimer deadline(kSettleMilliseconds);
+        while (!settled() && !deadline.hasExpired())
+            QTest::qWait(50);
+        return settled();
+    }
+    QString describe() const
+    {
+        const QList<int> alive = running();
+        return QStringLiteral("%1 instances running, the first loaded %2 of %3 files")
+            .arg(alive.size())
+            .arg(alive.isEmpty() ? 0 : loadedBy(alive.first()).size())
+            .arg(size());
+    }
+
+private:
+    struct Launch
+    {
+        std::unique_ptr<QProcess> process;
+        QByteArray output;
+        QString file;
+    };
+    std::vector<Launch> m_launches;
+};
 
 } // namespace
 
@@ -36,6 +141,7 @@ class tst_SimultaneousLaunches : public QObject
 
 private Q_SLOTS:
     void oneInstanceTakesEveryLaunchsFile();
+    void launchAfterAKilledInstance();
 };
 
 void tst_SimultaneousLaunches::oneInstanceTakesEveryLaunchsFile()
@@ -43,84 +149,50 @@ void tst_SimultaneousLaunches::oneInstanceTakesEveryLaunchsFile()
     for (int round = 0; round < kRounds; ++round) {
         // A fresh home and runtime folder each round: no remembered show, no socket or lock.
         IsolatedEnvironment environment;
-        QStringList files;
+        Launches launches;
         for (int i = 0; i < kLaunches; ++i) {
-            const QString path = environment.path(QStringLiteral("Launch %1.cuestack").arg(i));
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            const QByteArray bytes = showFile(QStringLiteral("Launch %1").arg(i));
-            QVERIFY(!bytes.isEmpty());
-            QCOMPARE(file.write(bytes), bytes.size());
-            files << path;
+            const QString file = writeShow(environment, QStringLiteral("Launch %1").arg(i));
+            QVERIFY(!file.isEmpty());
+            launches.add(file);
         }
+        launches.startAll();
 
-        std::vector<std::unique_ptr<QProcess>> launches;
-        QList<QByteArray> output(kLaunches);
-        for (int i = 0; i < kLaunches; ++i) {
-            auto process = std::make_unique<QProcess>();
-            process->setProgram(QStringLiteral(BREVANT_EXECUTABLE));
-            process->setArguments({files.at(i)});
-            process->setProcessChannelMode(QProcess::MergedChannels);
-            QProcess *raw = process.get();
-            connect(raw, &QProcess::readyRead, this,
-                    [raw, &output, i] { output[i] += raw->readAll(); });
-            launches.push_back(std::move(process));
-        }
-        // None outlives the round, whatever it finds.
-        const auto stopAll = qScopeGuard([&] {
-            for (auto &process : launches) {
-                if (process->state() != QProcess::NotRunning) {
-                    process->kill();
-                    process->waitForFinished(20000);
-                }
-            }
-        });
-        for (auto &process : launches)
-            process->start();
-
-        const auto running = [&] {
-            QList<int> indexes;
-            for (int i = 0; i < kLaunches; ++i) {
-                if (launches[i]->state() != QProcess::NotRunning)
-                    indexes << i;
-            }
-            return indexes;
-        };
-        // The application names each file it loads.
-        const auto opened = [&](int i) {
-            QStringList paths;
-            for (const QString &path : files) {
-                if (output[i].contains(" from " + QFileInfo(path).fileName().toUtf8() + '\n'))
-                    paths << path;
-            }
-            return paths;
-        };
-        // Settled: all but one have ended and that one has opened every file.
-        const auto settled = [&] {
-            return running().size() == 1 && opened(running().first()) == files;
-        };
-        QDeadlineTimer deadline(90000);
-        while (!settled() && !deadline.hasExpired())
-            QTest::qWait(50);
-        QVERIFY2(settled(),
-                 qPrintable(QStringLiteral("round %1: %2 instances running, the first opened %3 "
-                                           "of %4 files")
-                                .arg(round)
-                                .arg(running().size())
-                                .arg(running().isEmpty() ? 0 : opened(running().first()).size())
-                                .arg(kLaunches)));
-        const int survivor = running().first();
+        QVERIFY2(launches.settle(),
+                 qPrintable(QStringLiteral("round %1: ").arg(round) + launches.describe()));
+        const int survivor = launches.running().first();
         for (int i = 0; i < kLaunches; ++i) {
             if (i == survivor)
                 continue;
-            QVERIFY2(launches[i]->exitStatus() == QProcess::NormalExit
-                         && launches[i]->exitCode() == 0,
-                     output[i].constData());
+            QVERIFY2(launches.process(i).exitStatus() == QProcess::NormalExit
+                         && launches.process(i).exitCode() == 0,
+                     qPrintable(launches.output(i)));
         }
         // Nothing else comes up later either.
         QTest::qWait(300);
-        QCOMPARE(running(), QList<int> {survivor});
+        QCOMPARE(launches.running(), QList<int> {survivor});
     }
+}
+
+// A crash leaves the socket and the lock behind; neither may keep the next launch from running.
+void tst_SimultaneousLaunches::launchAfterAKilledInstance()
+{
+    IsolatedEnvironment environment;
+    {
+        Launches first;
+        first.add(writeShow(environment, QStringLiteral("Before the crash")));
+        first.startAll();
+        QVERIFY2(first.settle(), qPrintable(first.describe()));
+        first.process(0).kill();
+        QVERIFY(first.process(0).waitForFinished(20000));
+        QCOMPARE(first.process(0).exitStatus(), QProcess::CrashExit);
+    }
+    const QString runtime = environment.path(QStringLiteral("runtime/"));
+    QVERIFY(QFile::exists(runtime + QStringLiteral("brevant-xeda.socket.lock")));
+
+    Launches next;
+    next.add(writeShow(environment, QStringLiteral("After the crash")));
+    next.startAll();
+    QVERIFY2(next.settle(), qPrintable(next.describe() + QLatin1Char('\n') + next.output(0)));
 }
 
 QTEST_GUILESS_MAIN(tst_SimultaneousLaunches)
