@@ -486,7 +486,11 @@ DocumentStore::saveRecoveryCopy(const SavedData &document,
         : QStringLiteral("Untitled");
     const QString target = folder.value() + QLatin1Char('/') + name + QLatin1Char('-')
         + m_recoverySessionStamp + QStringLiteral(".json");
+    // Not the open document's file: its write must not pass an outside change to that file off
+    // as the echo of our own save.
+    const qint64 selfWriteBefore = m_lastSelfWriteAtMs.load();
     auto saved = save(document, target);
+    m_lastSelfWriteAtMs.store(selfWriteBefore);
     if (!saved)
         return saved;
     pruneRecoveryFiles(now());

@@ -131,7 +131,8 @@ public:
     static Result<QString, FileSystemError> ensureDirectory(const QString &folder);
     void fanOutBackups(const QByteArray &bytes, const QString &filePath, const SavedData &document);
 
-    // Recovery files: "Recovery/<name>-<recoverySessionStamp>.json".
+    // Recovery files: "Recovery/<name>-<recoverySessionStamp>.json". Writing one leaves
+    // lastSelfWriteAt as it was: it is never the open document's file.
     Result<SaveResult, DocumentStoreError>
     saveRecoveryCopy(const SavedData &document,
                      const std::optional<QString> &documentName = std::nullopt);

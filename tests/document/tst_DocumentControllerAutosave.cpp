@@ -35,6 +35,7 @@ private Q_SLOTS:
     void noAutosaveWhileOurAlertIsUp();
     void recoveryCopyWhileTheWindowAsksAboutTheFile_data();
     void recoveryCopyWhileTheWindowAsksAboutTheFile();
+    void showRemovedAfterARecoveryCopyIsNoticed();
     void triggerRunsOnTimerAndRequest();
     void confirmSaveChanges_data();
     void confirmSaveChanges();
@@ -312,6 +313,23 @@ void TestDocumentControllerAutosave::recoveryCopyWhileTheWindowAsksAboutTheFile(
         QVERIFY(!fixture.controller->isDirty());
         QCOMPARE(ControllerFixture::readShowFile(path).cueStacks, fixture.data.cueStacks());
     }
+}
+
+// The recovery file is not the show's file: writing it must not make a change to the show look
+// like the echo of our own save.
+void TestDocumentControllerAutosave::showRemovedAfterARecoveryCopyIsNoticed()
+{
+    ControllerFixture fixture;
+    const QString path = fixture.path(QStringLiteral("Show.json"));
+    ControllerFixture::writeShowFile(path, ControllerFixture::document({"A"}));
+    fixture.open(path);
+    fixture.edit();
+    fixture.controller->setShowBackupWarning(true);
+    fixture.controller->autosave();
+    QVERIFY(fixture.controller->lastRecoveryURL());
+    QVERIFY(QFile::remove(path));
+    QTRY_VERIFY(fixture.controller->showMissingFileAlert());
+    QCOMPARE(fixture.controller->pendingConflictURL(), std::optional<QString>(path));
 }
 
 void TestDocumentControllerAutosave::triggerRunsOnTimerAndRequest()
