@@ -117,7 +117,7 @@ bool InstanceHandover::listen()
     if (!m_server->listen(m_socketPath)) {
         if (m_server->serverError() != QAbstractSocket::AddressInUseError)
             return false;
-        // Whoever listened on it is gone: we hold the lock that every listener holds.
+        // Whoever listened on it is gone: every listener holds the lock we now hold.
         QLocalServer::removeServer(m_socketPath);
         if (!m_server->listen(m_socketPath))
             return false;
