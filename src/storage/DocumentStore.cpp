@@ -118,7 +118,7 @@ QString newestSnapshot(const QString &folder)
     return newest;
 }
 
-// SHA-256 of a whole file, read in pieces; empty when it cannot be read.
+// SHA-256 of a whole file, read a block at a time; empty when it cannot be read.
 QByteArray fileDigest(const QString &filePath)
 {
     QFile file(filePath);
