@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QWindow>
+#include <cstdio>
 
 int BrevantApp::main(int argc, char *argv[])
 {
@@ -50,9 +51,18 @@ int BrevantApp::main(int argc, char *argv[])
     }
 
     InstanceHandover handover(InstanceHandover::defaultSocketPath());
-    if (handover.handToRunningInstance(files))
+    switch (handover.handOverOrListen(files)) {
+    case InstanceHandover::Launch::handedOver:
         return 0;
-    handover.listen();
+    case InstanceHandover::Launch::unreachable:
+        // A second window on the same show would auto-save over the first one's edits.
+        std::fprintf(stderr,
+                     "❌ Brevant Xeda is already running but did not answer; nothing was "
+                     "opened.\n");
+        return 1;
+    case InstanceHandover::Launch::running:
+        break;
+    }
 
     SystemDesktopPanels panels;
     BrevantApp app(UserDefaults::standard(), panels);

@@ -1,10 +1,13 @@
 #include "app/InstanceHandover.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QStandardPaths>
+#include <QThread>
 
 #ifdef Q_OS_LINUX
 #include <sys/socket.h>
@@ -45,7 +48,41 @@ InstanceHandover::InstanceHandover(const QString &socketPath, QObject *parent)
     : QObject(parent), m_socketPath(socketPath)
 { }
 
-InstanceHandover::~InstanceHandover() = default;
+InstanceHandover::~InstanceHandover()
+{
+    // The socket goes before the lock: a launch that takes the lock next finds no listener
+    // here that would swallow its files.
+    delete m_server;
+    m_server = nullptr;
+    m_lock.reset();
+}
+
+QString InstanceHandover::lockPath() const
+{
+    return m_socketPath + QStringLiteral(".lock");
+}
+
+bool InstanceHandover::holdsLock() const
+{
+    return m_locked;
+}
+
+InstanceHandover::LockState InstanceHandover::takeLock()
+{
+    if (m_locked)
+        return LockState::ours;
+    if (!m_lock) {
+        m_lock = std::make_unique<QLockFile>(lockPath());
+        // Held for the whole run, so its age says nothing; only a holder that is gone frees it.
+        m_lock->setStaleLockTime(0);
+    }
+    if (m_lock->tryLock(0)) {
+        m_locked = true;
+        return LockState::ours;
+    }
+    return m_lock->error() == QLockFile::LockFailedError ? LockState::heldElsewhere
+                                                         : LockState::unavailable;
+}
 
 bool InstanceHandover::handToRunningInstance(const QStringList &paths, int timeoutMilliseconds)
 {
@@ -71,18 +108,42 @@ bool InstanceHandover::listen()
 {
     if (m_server)
         return m_server->isListening();
+    // Where no lock can be made at all (an unwritable runtime folder) we listen unguarded
+    // rather than not at all.
+    if (takeLock() == LockState::heldElsewhere)
+        return false;
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_socketPath)) {
         if (m_server->serverError() != QAbstractSocket::AddressInUseError)
             return false;
-        // Nobody answered on it (the caller asked first), so it is a leftover.
+        // Whoever listened on it is gone: every listener holds the lock we now hold.
         QLocalServer::removeServer(m_socketPath);
         if (!m_server->listen(m_socketPath))
             return false;
     }
     connect(m_server, &QLocalServer::newConnection, this, &InstanceHandover::acceptConnections);
     return true;
+}
+
+InstanceHandover::Launch InstanceHandover::handOverOrListen(const QStringList &paths,
+                                                            int timeoutMilliseconds)
+{
+    const QDeadlineTimer deadline(timeoutMilliseconds);
+    for (;;) {
+        if (takeLock() != LockState::heldElsewhere) {
+            // A socket that cannot be made still leaves this the one instance.
+            listen();
+            return Launch::running;
+        }
+        // The holder may have taken the lock a moment ago and not be listening yet.
+        const int wait = int(qBound(qint64(50), deadline.remainingTime(), qint64(2000)));
+        if (handToRunningInstance(paths, wait))
+            return Launch::handedOver;
+        if (deadline.hasExpired())
+            return Launch::unreachable;
+        QThread::msleep(20);
+    }
 }
 
 bool InstanceHandover::isListening() const

@@ -891,12 +891,13 @@ void DocumentController::autosave()
     // now could only stack another alert on the one the user has not answered yet.
     if (m_alertDepth > 0)
         return;
-    // Nor while the window asks about the file: with the file gone, a save would write it back
-    // at the old path and mark the document clean before the user chose Locate or Save As.
-    if (m_showConflictAlert || m_showMissingFileAlert || m_showBackupWarning)
-        return;
+    // Nor into the file while the window asks about it: with the file gone, a save would write
+    // it back at the old path and mark the document clean before the user chose Locate or Save
+    // As. The edits go to the recovery file meanwhile, so a crash before the answer keeps them.
+    const bool askingAboutTheFile
+        = m_showConflictAlert || m_showMissingFileAlert || m_showBackupWarning;
 
-    if (m_lastSavedURL) {
+    if (m_lastSavedURL && !askingAboutTheFile) {
         const QString path = *m_lastSavedURL;
         if (writeDocument(path, true))
             printLine(QStringLiteral("💾 Autosaved to ") + path);
@@ -911,9 +912,10 @@ void DocumentController::autosave()
         printLine(QStringLiteral("❌ Recovery autosave failed: ") + result.error().description());
         return;
     }
-    // The document stays dirty: it has no file of its own yet.
+    // The document stays dirty: its own file does not hold these edits.
     setLastRecoveryURL(result->url);
-    setLastSaveDate(result->savedAt);
+    if (!m_lastSavedURL)
+        setLastSaveDate(result->savedAt);
     printLine(QStringLiteral("💾 Autosaved unsaved changes to recovery file: ") + result->url);
     refreshWindow();
 }

@@ -91,7 +91,8 @@ public:
     bool isLoadingFromDisk() const { return m_isLoadingFromDisk; }
     void setLoadingFromDisk(bool loading);
 
-    // The recovery file last written for an untitled document.
+    // The recovery file last written: an untitled document's, or a titled one's while the
+    // window asks about its file.
     std::optional<QString> lastRecoveryURL() const { return m_lastRecoveryURL; }
     void setLastRecoveryURL(const std::optional<QString> &url);
 
@@ -179,7 +180,9 @@ public:
 
     // --- Auto-save and quitting
 
-    // Saves a dirty titled document, or writes a dirty untitled one to its recovery file.
+    // Saves a dirty titled document, or writes a dirty document to its recovery file when it is
+    // untitled or the window is asking about its file (outside change, missing file, backup
+    // warning).
     void autosave();
     // Before terminating: true when terminating may go on. Called exactly once per call.
     void confirmSaveChanges(Completion completion);

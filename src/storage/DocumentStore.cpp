@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "storage/CueStackDocumentType.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimeZone>
 #include <QUrl>
@@ -88,6 +90,55 @@ QString privateSnapshotRoot()
         || status.st_uid != ::geteuid() || (status.st_mode & 077) != 0)
         return {};
     return folder;
+}
+
+// The snapshot taken last: names are the time taken ("yyyy-MM-dd_HH-mm-ss", then "-n" for
+// the n-th clash in that second), which a copy's modification date, the preserved version's,
+// is not. Empty when the folder holds none.
+QString newestSnapshot(const QString &folder)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d)(?:-(\\d{1,4}))?\\.[^.]+$"));
+    QString newest;
+    QString newestStamp;
+    int newestClash = -1;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QRegularExpressionMatch match = pattern.match(entry.fileName());
+        if (!match.hasMatch())
+            continue;
+        const QString stamp = match.captured(1);
+        const int clash = match.captured(2).isEmpty() ? 0 : match.captured(2).toInt();
+        if (stamp > newestStamp || (stamp == newestStamp && clash > newestClash)) {
+            newest = entry.absoluteFilePath();
+            newestStamp = stamp;
+            newestClash = clash;
+        }
+    }
+    return newest;
+}
+
+// SHA-256 of a whole file, read a block at a time; empty when it cannot be read.
+QByteArray fileDigest(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return {};
+    return hash.result();
+}
+
+// True when both files hold the same bytes: sizes first, the digests only when those agree.
+bool sameContent(const QString &a, const QString &b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.size() != second.size())
+        return false;
+    const QByteArray digest = fileDigest(a);
+    return !digest.isEmpty() && digest == fileDigest(b);
 }
 
 Result<QByteArray, QString> readWhole(const QString &filePath)
@@ -339,6 +390,12 @@ DocumentStore::snapshotPreviousVersion(const QString &filePath)
     if (const auto made = ensureDirectory(folder); !made)
         return R::failure({Kind::fileSystemFailed, made.error().description(), folder});
 
+    // A file that did not change since the last snapshot is kept already: a show that cannot
+    // be written would otherwise gain a full copy on every failed auto-save.
+    if (const QString newest = newestSnapshot(folder);
+        !newest.isEmpty() && sameContent(filePath, newest))
+        return newest;
+
     const QString stamp = gmtStamp(now());
     const QString extension = source.suffix().isEmpty() ? QStringLiteral("json") : source.suffix();
     QString candidate = folder + QLatin1Char('/') + stamp + QLatin1Char('.') + extension;
@@ -429,7 +486,11 @@ DocumentStore::saveRecoveryCopy(const SavedData &document,
         : QStringLiteral("Untitled");
     const QString target = folder.value() + QLatin1Char('/') + name + QLatin1Char('-')
         + m_recoverySessionStamp + QStringLiteral(".json");
+    // Not the open document's file: its write must not pass an outside change to that file off
+    // as the echo of our own save.
+    const qint64 selfWriteBefore = m_lastSelfWriteAtMs.load();
     auto saved = save(document, target);
+    m_lastSelfWriteAtMs.store(selfWriteBefore);
     if (!saved)
         return saved;
     pruneRecoveryFiles(now());

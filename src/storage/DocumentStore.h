@@ -123,13 +123,16 @@ public:
     // "Backups/<base name>" in the product folder. When that folder is unavailable, a private
     // folder of ours in the user's runtime folder stands in; empty when neither can be had.
     QString perDocumentBackupFolder(const QString &fileName);
+    // Copies the file into its snapshot folder, unless the newest snapshot there holds the same
+    // bytes (same size, then same SHA-256); returns the snapshot that holds the file's version.
     Result<QString, DocumentStoreError> snapshotPreviousVersion(const QString &filePath);
     void prunePreSaveSnapshots(const QString &fileName);
     Result<QString, DocumentStoreError> appSupportFolder();
     static Result<QString, FileSystemError> ensureDirectory(const QString &folder);
     void fanOutBackups(const QByteArray &bytes, const QString &filePath, const SavedData &document);
 
-    // Recovery files: "Recovery/<name>-<recoverySessionStamp>.json".
+    // Recovery files: "Recovery/<name>-<recoverySessionStamp>.json". Writing one leaves
+    // lastSelfWriteAt as it was: it is never the open document's file.
     Result<SaveResult, DocumentStoreError>
     saveRecoveryCopy(const SavedData &document,
                      const std::optional<QString> &documentName = std::nullopt);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -100,6 +101,50 @@ private Q_SLOTS:
         InstanceHandover server(path);
         QVERIFY(server.listen());
         QVERIFY(server.isListening());
+    }
+
+    // Whoever listens holds the lock beside the socket; a second listener would take over the
+    // socket of a running instance.
+    void secondListenerIsRefused()
+    {
+        const QString path = socketPath("second.socket");
+        InstanceHandover first(path);
+        QVERIFY(first.listen());
+        QVERIFY(first.holdsLock());
+        InstanceHandover second(path);
+        QVERIFY(!second.listen());
+        QVERIFY(!second.holdsLock());
+        // The first still takes what later launches hand over.
+        QSignalSpy received(&first, &InstanceHandover::filesReceived);
+        InstanceHandover client(path);
+        QCOMPARE(client.handOverOrListen({QStringLiteral("/shows/Show.cuestack")}),
+                 InstanceHandover::Launch::handedOver);
+        QTRY_COMPARE(received.count(), 1);
+        QCOMPARE(received.at(0).at(0).toStringList(),
+                 QStringList {QStringLiteral("/shows/Show.cuestack")});
+        QVERIFY(!client.holdsLock());
+    }
+
+    void launchWithNobodyRunningListens()
+    {
+        const QString path = socketPath("first.socket");
+        InstanceHandover launch(path);
+        QCOMPARE(launch.handOverOrListen({QStringLiteral("/shows/Show.cuestack")}),
+                 InstanceHandover::Launch::running);
+        QVERIFY(launch.isListening());
+        QVERIFY(launch.holdsLock());
+    }
+
+    // The lock is held but nobody ever answers: this launch must not run a second window.
+    void silentHolderIsUnreachable()
+    {
+        const QString path = socketPath("silent.socket");
+        InstanceHandover launch(path);
+        QLockFile held(launch.lockPath());
+        QVERIFY(held.tryLock(0));
+        QCOMPARE(launch.handOverOrListen({}, 300), InstanceHandover::Launch::unreachable);
+        QVERIFY(!launch.isListening());
+        QVERIFY(!QFile::exists(path));
     }
 
     // A peer's message is read as absolute paths only; anything else is dropped.

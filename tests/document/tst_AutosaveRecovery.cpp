@@ -1,8 +1,9 @@
-// A child process (this binary, started with --edit-untitled) holds an untitled document with
-// the real controller and its 30-second auto-save trigger, and takes commands on standard input:
-// "edit <text>" adds a cue through the hub, "tick" lets the auto-save timer fire once now. The
-// test edits, ticks, edits again without a tick, kills the child with SIGKILL and reads the
-// recovery file: what the ticks wrote is there, whole.
+// A child process (this binary, started with --edit-untitled or --edit-titled) holds a document
+// with the real controller and its 30-second auto-save trigger, and takes commands on standard
+// input: "edit <text>" adds a cue through the hub, "tick" lets the auto-save timer fire once now.
+// The test edits, ticks, edits again without a tick, kills the child with SIGKILL and reads the
+// recovery file: what the ticks wrote is there, whole. A titled child opens "Show.json" in
+// its folder and says "missing" when the missing-file alert is raised for it.
 
 #include "ControllerFixture.h"
 
@@ -15,6 +16,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -39,7 +42,7 @@ void report(const QByteArray &line)
     }
 }
 
-int editUntitled(const QString &folder)
+int editDocument(const QString &folder, bool titled)
 {
     UserDefaults defaults(folder + QStringLiteral("/defaults.json"));
     DocumentStore store(defaults, folder + QStringLiteral("/support"), false);
@@ -48,15 +51,30 @@ int editUntitled(const QString &folder)
     DocumentController controller(data, editor, store);
     FakePresenter ui;
     controller.setPresenter(&ui);
-    // As at a first launch without a remembered file: the default stack, untitled.
-    controller.loadDefaultContent();
+    if (titled) {
+        const QString path = folder + QStringLiteral("/Show.json");
+        ControllerFixture::writeShowFile(path, ControllerFixture::document({"Show"}));
+        controller.openURL(path);
+        QObject::connect(&controller, &DocumentController::showMissingFileAlertChanged, [&] {
+            if (controller.showMissingFileAlert())
+                report("missing");
+        });
+    } else {
+        // As at a first launch without a remembered file: the default stack, untitled.
+        controller.loadDefaultContent();
+    }
     AutoSaveTrigger trigger(controller);
 
-    QObject::connect(&controller, &DocumentController::lastSaveDateChanged, [&] {
+    // An untitled document's recovery write counts as its last save; a titled one's does not.
+    const auto autosaved = [&] {
         // Back to the normal period: this tick is done.
         trigger.setInterval(AutoSaveTrigger::intervalMilliseconds);
         report("autosaved " + controller.lastRecoveryURL().value_or(QString()).toUtf8());
-    });
+    };
+    if (titled)
+        QObject::connect(&controller, &DocumentController::lastRecoveryURLChanged, autosaved);
+    else
+        QObject::connect(&controller, &DocumentController::lastSaveDateChanged, autosaved);
 
     QByteArray pending;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -99,6 +117,7 @@ class TestAutosaveRecovery : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void killedUntitledDocumentKeepsItsAutosave();
+    void killedDuringMissingFileAlertKeepsTheEdits();
 
 private:
     // Reads the child's protocol lines until one starts with `prefix`; returns the rest of it.
@@ -180,11 +199,60 @@ void TestAutosaveRecovery::killedUntitledDocumentKeepsItsAutosave()
              (QStringList {QStringLiteral("Lighting cue 1"), QStringLiteral("Lighting cue 2")}));
 }
 
+void TestAutosaveRecovery::killedDuringMissingFileAlertKeepsTheEdits()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString show = folder.filePath(QStringLiteral("Show.json"));
+    QProcess child;
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments({QStringLiteral("--edit-titled"), folder.path()});
+    child.start();
+    QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
+    QCOMPARE(awaitLine(child, "ready"), QString());
+
+    child.write("edit Before the file went\n");
+    QCOMPARE(awaitLine(child, "edited "), QStringLiteral("dirty"));
+    // Another program takes the show file away; the alert about it waits for an answer.
+    QVERIFY(QFile::remove(show));
+    QCOMPARE(awaitLine(child, "missing"), QString());
+    child.write("edit While the alert is up\n");
+    QCOMPARE(awaitLine(child, "edited "), QStringLiteral("dirty"));
+    child.write("tick\n");
+    const QString recovery = awaitLine(child, "autosaved ");
+    QVERIFY2(!recovery.startsWith(QLatin1Char('<')), qPrintable(recovery));
+    child.kill();
+    QVERIFY(child.waitForFinished(20000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    // Nothing went back to the show's own path.
+    QVERIFY(!QFileInfo::exists(show));
+    const QFileInfo file(recovery);
+    QCOMPARE(file.absolutePath(), QDir(folder.filePath(QStringLiteral("support/Recovery"))).path());
+    QVERIFY2(QRegularExpression(
+                 QStringLiteral("^Show-\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.json$"))
+                 .match(file.fileName())
+                 .hasMatch(),
+             qPrintable(file.fileName()));
+    UserDefaults defaults(folder.filePath(QStringLiteral("reader.json")));
+    DocumentStore store(defaults, folder.filePath(QStringLiteral("reader")), false);
+    const auto loaded = store.load(recovery);
+    QVERIFY2(loaded, qPrintable(loaded ? QString() : loaded.error().description()));
+    QCOMPARE(loaded->savedData.cueStacks.size(), 1);
+    QStringList texts;
+    for (const Cue &cue : loaded->savedData.cueStacks.first().cues)
+        texts << cue.values.value(1);
+    QCOMPARE(texts,
+             (QStringList {QString(), QString(), QStringLiteral("Before the file went"),
+                           QStringLiteral("While the alert is up")}));
+}
+
 int main(int argc, char **argv)
 {
-    if (argc == 3 && qstrcmp(argv[1], "--edit-untitled") == 0) {
+    const bool untitled = argc == 3 && qstrcmp(argv[1], "--edit-untitled") == 0;
+    if (untitled || (argc == 3 && qstrcmp(argv[1], "--edit-titled") == 0)) {
         QGuiApplication app(argc, argv);
-        return editUntitled(QString::fromLocal8Bit(argv[2]));
+        return editDocument(QString::fromLocal8Bit(argv[2]), !untitled);
     }
     QGuiApplication app(argc, argv);
     TestAutosaveRecovery test;

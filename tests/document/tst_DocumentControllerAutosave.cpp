@@ -1,9 +1,11 @@
 #include "ControllerFixture.h"
 #include "DocumentFiles.h"
+#include "ReadOnlyPath.h"
 
 #include "document/AutoSaveTrigger.h"
 #include "platform/NotificationCenter.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,9 +30,12 @@ private Q_SLOTS:
     void recoveryFailureIsOnlyPrinted();
     void outsideChangeRaisesTheConflictEachTime();
     void lastingSaveFailureIsReportedOnce();
+    void unwritableShowGainsOneSnapshot_data();
+    void unwritableShowGainsOneSnapshot();
     void noAutosaveWhileOurAlertIsUp();
-    void noAutosaveWhileTheWindowAsksAboutTheFile_data();
-    void noAutosaveWhileTheWindowAsksAboutTheFile();
+    void recoveryCopyWhileTheWindowAsksAboutTheFile_data();
+    void recoveryCopyWhileTheWindowAsksAboutTheFile();
+    void showRemovedAfterARecoveryCopyIsNoticed();
     void triggerRunsOnTimerAndRequest();
     void confirmSaveChanges_data();
     void confirmSaveChanges();
@@ -171,6 +176,45 @@ void TestDocumentControllerAutosave::lastingSaveFailureIsReportedOnce()
     QCOMPARE(fixture.ui.alerts.size(), 3);
 }
 
+void TestDocumentControllerAutosave::unwritableShowGainsOneSnapshot_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::newRow("read-only file") << false;
+    QTest::newRow("read-only folder") << true;
+}
+
+void TestDocumentControllerAutosave::unwritableShowGainsOneSnapshot()
+{
+    QFETCH(bool, readOnlyFolder);
+    ControllerFixture fixture;
+    const QString folder = fixture.path(QStringLiteral("shows"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/Show.cuestack");
+    ControllerFixture::writeShowFile(path, ControllerFixture::document({"A"}));
+    fixture.open(path);
+    fixture.edit();
+    const QByteArray before = bytesOf(path);
+    const ReadOnlyPath locked(readOnlyFolder ? folder : path);
+    if (!locked.usable())
+        QSKIP("cannot make the show unwritable here");
+
+    // Every save reads the store's clock a few times; each reading is half a minute on.
+    int clockReads = 0;
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    fixture.store->setClock([&] { return start.addSecs(30 * ++clockReads); });
+    AutoSaveTrigger trigger(*fixture.controller);
+    trigger.setInterval(1);
+    QTRY_VERIFY_WITH_TIMEOUT(clockReads >= 60, 20000);
+    trigger.setInterval(AutoSaveTrigger::intervalMilliseconds);
+
+    const QDir snapshots(QDir(fixture.supportFolder()).filePath(QStringLiteral("Backups/Show")));
+    QCOMPARE(snapshots.entryList(QDir::Files).size(), 1);
+    QCOMPARE(bytesOf(snapshots.filePath(snapshots.entryList(QDir::Files).first())), before);
+    QCOMPARE(bytesOf(path), before);
+    QVERIFY(fixture.controller->isDirty());
+    QCOMPARE(fixture.ui.alertTitles(), QStringList {QStringLiteral("Error Saving File")});
+}
+
 void TestDocumentControllerAutosave::noAutosaveWhileOurAlertIsUp()
 {
     ControllerFixture fixture;
@@ -205,7 +249,7 @@ void TestDocumentControllerAutosave::noAutosaveWhileOurAlertIsUp()
              (QStringList {fixture.ui.alerts.first().title, QStringLiteral("Error Saving File")}));
 }
 
-void TestDocumentControllerAutosave::noAutosaveWhileTheWindowAsksAboutTheFile_data()
+void TestDocumentControllerAutosave::recoveryCopyWhileTheWindowAsksAboutTheFile_data()
 {
     QTest::addColumn<QString>("alert");
     QTest::newRow("missing file") << "missing";
@@ -213,7 +257,7 @@ void TestDocumentControllerAutosave::noAutosaveWhileTheWindowAsksAboutTheFile_da
     QTest::newRow("backup warning") << "backup";
 }
 
-void TestDocumentControllerAutosave::noAutosaveWhileTheWindowAsksAboutTheFile()
+void TestDocumentControllerAutosave::recoveryCopyWhileTheWindowAsksAboutTheFile()
 {
     QFETCH(QString, alert);
     ControllerFixture fixture;
@@ -234,12 +278,31 @@ void TestDocumentControllerAutosave::noAutosaveWhileTheWindowAsksAboutTheFile()
     const bool existed = QFileInfo::exists(path);
     const QByteArray before = existed ? bytesOf(path) : QByteArray();
 
+    // Nothing is written to the file itself; the edits go to the recovery file as an untitled
+    // document's would, and the document stays dirty.
     fixture.controller->autosave();
     QCOMPARE(QFileInfo::exists(path), existed);
     if (existed)
         QCOMPARE(bytesOf(path), before);
     QVERIFY(fixture.controller->isDirty());
-    QVERIFY(recoveryFiles(fixture).isEmpty());
+    QCOMPARE(fixture.controller->lastSavedURL(), std::optional<QString>(path));
+    const QString recovery
+        = QStringLiteral("Show-") + fixture.store->recoverySessionStamp() + QStringLiteral(".json");
+    QCOMPARE(recoveryFiles(fixture), QStringList {recovery});
+    const QString recoveryPath
+        = QDir(fixture.supportFolder()).filePath(QStringLiteral("Recovery/") + recovery);
+    QCOMPARE(ControllerFixture::readShowFile(recoveryPath).cueStacks, fixture.data.cueStacks());
+    QCOMPARE(fixture.controller->lastRecoveryURL(), std::optional<QString>(recoveryPath));
+    QVERIFY(fixture.ui.alerts.isEmpty());
+
+    // A later edit during the same alert reaches the same recovery file.
+    fixture.edit();
+    fixture.controller->autosave();
+    QCOMPARE(recoveryFiles(fixture), QStringList {recovery});
+    QCOMPARE(ControllerFixture::readShowFile(recoveryPath).cueStacks, fixture.data.cueStacks());
+    QCOMPARE(QFileInfo::exists(path), existed);
+    if (existed)
+        QCOMPARE(bytesOf(path), before);
 
     // Once the alert is answered the next tick saves again.
     fixture.controller->setShowMissingFileAlert(false);
@@ -248,7 +311,25 @@ void TestDocumentControllerAutosave::noAutosaveWhileTheWindowAsksAboutTheFile()
     if (alert != QLatin1String("missing")) {
         fixture.controller->autosave();
         QVERIFY(!fixture.controller->isDirty());
+        QCOMPARE(ControllerFixture::readShowFile(path).cueStacks, fixture.data.cueStacks());
     }
+}
+
+// The recovery file is not the show's file: writing it must not make a change to the show look
+// like the echo of our own save.
+void TestDocumentControllerAutosave::showRemovedAfterARecoveryCopyIsNoticed()
+{
+    ControllerFixture fixture;
+    const QString path = fixture.path(QStringLiteral("Show.json"));
+    ControllerFixture::writeShowFile(path, ControllerFixture::document({"A"}));
+    fixture.open(path);
+    fixture.edit();
+    fixture.controller->setShowBackupWarning(true);
+    fixture.controller->autosave();
+    QVERIFY(fixture.controller->lastRecoveryURL());
+    QVERIFY(QFile::remove(path));
+    QTRY_VERIFY(fixture.controller->showMissingFileAlert());
+    QCOMPARE(fixture.controller->pendingConflictURL(), std::optional<QString>(path));
 }
 
 void TestDocumentControllerAutosave::triggerRunsOnTimerAndRequest()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReadOnlyPath.h"
 #include "model/SavedData.h"
 #include "model/ShowFileCodec.h"
 
@@ -67,53 +68,8 @@ inline QString dataFile(const QString &name)
     return QStringLiteral(BREVANT_TEST_DATA "/storage/") + name;
 }
 
-// A folder nobody may add files to, for as long as this lives. Permissions alone do not stop
-// root, so under root the folder is also made immutable; usable() is false when neither works.
-class ReadOnlyFolder
-{
-public:
-    explicit ReadOnlyFolder(const QString &path) : m_path(path)
-    {
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (::geteuid() != 0) {
-            m_usable = true;
-            return;
-        }
-        m_immutable = setImmutable(true);
-        m_usable = m_immutable;
-    }
-    ~ReadOnlyFolder()
-    {
-        if (m_immutable)
-            setImmutable(false);
-        QFile::setPermissions(
-            m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
-    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
-
-    bool usable() const { return m_usable; }
-
-private:
-    bool setImmutable(bool on)
-    {
-        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (ok) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return ok;
-    }
-
-    QString m_path;
-    bool m_immutable = false;
-    bool m_usable = false;
-};
+// A folder nobody may add files to, for as long as this lives.
+using ReadOnlyFolder = ReadOnlyPath;
 
 // Collects what is written to standard error while it lives.
 class StderrCapture

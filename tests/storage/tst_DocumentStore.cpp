@@ -24,6 +24,8 @@ private Q_SLOTS:
     void savesPrettySortedAndVerified();
     void snapshotsThePreviousVersion();
     void twoSavesInOneSecondGetClashSuffixes();
+    void snapshotsOnlyAChangedFile_data();
+    void snapshotsOnlyAChangedFile();
     void snapshotFolders_data();
     void snapshotFolders();
     void snapshotFolderFallbackIsPrivate();
@@ -146,6 +148,47 @@ void TestDocumentStore::twoSavesInOneSecondGetClashSuffixes()
                  QStringLiteral("DocumentStore: backup snapshot failed for ") + target
                  + QStringLiteral(": Failed to back up the previous version of the file: ")),
              qPrintable(lines.first()));
+}
+
+void TestDocumentStore::snapshotsOnlyAChangedFile_data()
+{
+    // Before each snapshot the file becomes the show of that name ("=": stays as it is;
+    // "@old": dated long before the snapshots, as a copy that keeps its date is).
+    QTest::addColumn<QStringList>("versions");
+    QTest::addColumn<int>("snapshots");
+    QTest::newRow("unchanged file") << QStringList {"A", "=", "="} << 1;
+    QTest::newRow("same size, other bytes") << QStringList {"A", "B", "="} << 2;
+    QTest::newRow("other size") << QStringList {"A", "Longer", "="} << 2;
+    QTest::newRow("back to an earlier version") << QStringList {"A", "B", "A"} << 3;
+    QTest::newRow("dated before its snapshots") << QStringList {"B", "A@old", "=", "="} << 2;
+}
+
+void TestDocumentStore::snapshotsOnlyAChangedFile()
+{
+    QFETCH(QStringList, versions);
+    QFETCH(int, snapshots);
+    QCOMPARE(bytesOf(show(QStringLiteral("A"))).size(), bytesOf(show(QStringLiteral("B"))).size());
+    DocumentStore store(*m_defaults, std::nullopt, false);
+    const QString target = path(QStringLiteral("Gala.cuestack"));
+    QDateTime clock(QDate(2024, 3, 5), QTime(14, 7, 9), QTimeZone::utc());
+    store.setClock([&clock] { return clock; });
+    for (const QString &version : std::as_const(versions)) {
+        if (version != QLatin1String("=")) {
+            QString name = version;
+            const bool old = name.endsWith(QStringLiteral("@old"));
+            name.remove(QStringLiteral("@old"));
+            QVERIFY(writeFile(target, bytesOf(show(name))));
+            if (old)
+                QVERIFY(setModified(target,
+                                    QDateTime(QDate(2020, 1, 1), QTime(9, 0), QTimeZone::utc())));
+        }
+        const auto snapshot = store.snapshotPreviousVersion(target);
+        QVERIFY2(snapshot, snapshot ? "" : qPrintable(snapshot.error().description()));
+        // The path handed back always holds the version on disk.
+        QCOMPARE(readAll(snapshot.value()), readAll(target));
+        clock = clock.addSecs(30);
+    }
+    QCOMPARE(QDir(backups() + QStringLiteral("/Gala")).entryList(QDir::Files).size(), snapshots);
 }
 
 void TestDocumentStore::snapshotFolders_data()
