@@ -1,6 +1,7 @@
 #include "StackFixtures.h"
 #include "exchange/CSVChoiceButton.h"
 #include "exchange/CSVImportSheet.h"
+#include "exchange/CSVStackList.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -68,13 +69,24 @@ private:
         }
         return nullptr;
     }
-    CSVChoiceButton *entry(const QString &name) const
+    CSVStackList *list() const { return m_sheet->stackList(); }
+    // The position of the imported stack's entry, else -1.
+    int entry(const QString &name) const
     {
-        for (CSVChoiceButton *button : all<CSVChoiceButton>(QStringLiteral("stackEntry"))) {
-            if (button->accessibleName() == name)
-                return button;
+        for (int i = 0; i < list()->entryCount(); ++i) {
+            if (list()->entryName(i) == name)
+                return i;
         }
-        return nullptr;
+        return -1;
+    }
+    QString entrySymbol(const QString &name) const { return list()->symbolName(entry(name)); }
+    void clickEntry(const QString &name) const
+    {
+        const int index = entry(name);
+        if (index < 0)
+            qFatal("no entry %s", qPrintable(name));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          list()->entryRect(index).center());
     }
     QPushButton *confirmButton() const { return one<QPushButton>(QStringLiteral("confirmButton")); }
 
@@ -86,7 +98,7 @@ private Q_SLOTS:
         CueCSVImportResult result;
         result.stacks = {makeStack({"#"}, {{"1"}}, {}, {}, "Intro")};
         make(result);
-        QCOMPARE(entry("Intro")->symbolName(), "checkmark.circle.fill");
+        QCOMPARE(entrySymbol("Intro"), "checkmark.circle.fill");
         QCOMPARE(text("previewName"), "Intro");
         QCOMPARE(confirmButton()->text(), "Import \"Intro\"");
         QVERIFY(confirmButton()->isDefault());
@@ -114,12 +126,13 @@ private Q_SLOTS:
         QCOMPARE(text("summaryCurrentStack"), "Act <b>1</b>");
         QCOMPARE(one<QLabel>("summaryCurrentStack")->textFormat(), Qt::PlainText);
         QStringList counts;
-        for (QLabel *label : all<QLabel>("entryCueCount"))
-            counts.append(label->text());
-        QCOMPARE(counts, (QStringList {"2 cues", "1 cue", "2 cues"}));
         QStringList columns;
-        for (QLabel *label : all<QLabel>("entryColumns"))
-            columns.append(label->text());
+        for (int i = 0; i < list()->entryCount(); ++i) {
+            counts.append(list()->cueCountText(i));
+            if (!list()->columnsText(i).isEmpty())
+                columns.append(list()->columnsText(i));
+        }
+        QCOMPARE(counts, (QStringList {"2 cues", "1 cue", "2 cues"}));
         QCOMPARE(columns, (QStringList {"#, Description", "#"})); // none for "Timers"
     }
 
@@ -177,11 +190,11 @@ private Q_SLOTS:
     {
         make(threeStacks());
         QTest::mouseClick(option(CSVImportMode::addStacks), Qt::LeftButton);
-        QTest::mouseClick(entry("Encore"), Qt::LeftButton);
+        clickEntry("Encore");
         QCOMPARE(m_sheet->selectedStackName(), "Encore");
         QCOMPARE(text("previewName"), "Encore");
-        QCOMPARE(entry("Encore")->symbolName(), "checkmark.circle.fill");
-        QCOMPARE(entry("Main")->symbolName(), "circle");
+        QCOMPARE(entrySymbol("Encore"), "checkmark.circle.fill");
+        QCOMPARE(entrySymbol("Main"), "circle");
         QCOMPARE(confirmButton()->text(), "Add 3 Stacks");
         QCOMPARE(m_sheet->mode(), CSVImportMode::addStacks);
     }
@@ -189,12 +202,12 @@ private Q_SLOTS:
     void previewOfAStackWithoutText()
     {
         make(threeStacks());
-        QTest::mouseClick(entry("Timers"), Qt::LeftButton);
+        clickEntry("Timers");
         QCOMPARE(text("previewCueCount"), "2");
         QCOMPARE(text("previewColumnCount"), "0");
         QCOMPARE(text("previewColumns"), "No columns");
         QCOMPARE(text("previewFirstCue"), "Empty cue");
-        QTest::mouseClick(entry("Main"), Qt::LeftButton);
+        clickEntry("Main");
         QCOMPARE(text("previewColumns"), "#, Description");
         QCOMPARE(text("previewFirstCue"), "1");
     }
@@ -252,7 +265,7 @@ private Q_SLOTS:
         QFETCH(CSVImportAction, action);
         make(threeStacks());
         QTest::mouseClick(option(CSVImportMode(mode)), Qt::LeftButton);
-        QTest::mouseClick(entry("Encore"), Qt::LeftButton);
+        clickEntry("Encore");
         QTest::keyClick(m_sheet.get(), Qt::Key_Return);
         QCOMPARE(m_imported, QList<CSVImportAction> {action});
         QTest::keyClick(m_sheet.get(), Qt::Key_Return);

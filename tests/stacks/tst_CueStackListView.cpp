@@ -2,6 +2,7 @@
 #include "model/StackRestoreRequest.h"
 #include "platform/NotificationCenter.h"
 #include "stacks/CueStackRow.h"
+#include "stacks/CueStackRowList.h"
 #include "stacks/ShrinkingLabel.h"
 
 #include <QAction>
@@ -12,9 +13,9 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimeZone>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 #include <cmath>
 
@@ -38,20 +39,25 @@ QPushButton *dialogButton(QMessageBox *box, const QString &text)
     return nullptr;
 }
 
+// A point near the right end of a row, in the list's viewport.
+QPoint rowPoint(CueStackListView &view, int position)
+{
+    const QRect row = view.rowRect(position);
+    return QPoint(row.right() - 6, row.center().y());
+}
+
 void clickRow(CueStackListView &view, int position)
 {
-    CueStackRow *row = view.row(position);
-    QVERIFY(row);
-    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 6, row->height() / 2));
+    QVERIFY(view.row(position));
+    QTest::mouseClick(view.rowList()->viewport(), Qt::LeftButton, {}, rowPoint(view, position));
 }
 
 void doubleClickRow(CueStackListView &view, int position)
 {
-    CueStackRow *row = view.row(position);
-    QVERIFY(row);
-    const QPoint at(row->width() - 6, row->height() / 2);
-    QTest::mouseClick(row, Qt::LeftButton, {}, at);
-    QTest::mouseDClick(row, Qt::LeftButton, {}, at);
+    QVERIFY(view.row(position));
+    const QPoint at = rowPoint(view, position);
+    QTest::mouseClick(view.rowList()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view.rowList()->viewport(), Qt::LeftButton, {}, at);
 }
 
 void sendMouse(QWidget *target, QEvent::Type type, const QPoint &local, Qt::MouseButtons buttons)
@@ -147,7 +153,7 @@ void TestCueStackListView::listIsClippedToRoundedCorners()
     CueStackListView &view = owner.view;
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    auto *list = view.findChild<QScrollArea *>();
+    CueStackRowList *list = view.rowList();
     QVERIFY(list);
 
     // The clip follows the list's size, rows included.
@@ -277,14 +283,14 @@ void TestCueStackListView::renameEndings()
     else if (ending == 1)
         QTest::keyClick(view.renameField(), Qt::Key_Escape);
     else
-        view.row(2)->setFocus(Qt::MouseFocusReason);
+        view.rowList()->setFocus(Qt::MouseFocusReason);
 
     QCOMPARE(view.editCueStackIndex(), std::nullopt);
     QCOMPARE(owner.hub.cueStacks().at(1).name, expected);
     QCOMPARE(owner.edits, 1);
     QTRY_VERIFY(!view.renameField());
-    QCOMPARE(view.row(1)->nameLabel()->text(), expected);
-    QCOMPARE(view.row(1)->nameLabel()->textFormat(), Qt::PlainText);
+    QCOMPARE(view.row(1)->name(), expected);
+    QVERIFY(!view.row(1)->isEditing());
 }
 
 void TestCueStackListView::blankRenameEndsBeforeAddOrDelete_data()
@@ -331,7 +337,12 @@ void TestCueStackListView::clicks()
     clickRow(view, 2);
     QCOMPARE(owner.hub.selectedCueStackIndex(), 2);
     QVERIFY(view.row(2)->isSelected() && !view.row(0)->isSelected());
-    QCOMPARE(view.row(1)->toolTip(), QStringLiteral("Double-click to rename"));
+    // The hint shows over any row.
+    QHelpEvent hover(QEvent::ToolTip, rowPoint(view, 1),
+                     view.rowList()->viewport()->mapToGlobal(rowPoint(view, 1)));
+    QApplication::sendEvent(view.rowList()->viewport(), &hover);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("Double-click to rename"));
+    QToolTip::hideText();
 
     // The context menu's rename opens the field without selecting the row; a click on the row
     // being renamed changes nothing, a click elsewhere selects.
@@ -580,10 +591,9 @@ void TestCueStackListView::draggingTheSelectedStackKeepsItSelected()
     owner.editor.handleCueClick(1, false, false);
     QTest::mouseClick(view.reorderButton(), Qt::LeftButton);
 
-    CueStackRow *dragged = view.row(0);
-    const QPoint start(dragged->width() / 2, dragged->height() / 2);
-    const QPoint below = dragged->mapFromGlobal(
-        view.row(2)->mapToGlobal(QPoint(view.row(2)->width() / 2, view.row(2)->height() - 2)));
+    QWidget *dragged = view.rowList()->viewport();
+    const QPoint start = view.rowRect(0).center();
+    const QPoint below(view.rowRect(2).center().x(), view.rowRect(2).bottom() - 1);
     sendMouse(dragged, QEvent::MouseButtonPress, start, Qt::LeftButton);
     sendMouse(dragged, QEvent::MouseMove, start + QPoint(0, 10), Qt::LeftButton);
     sendMouse(dragged, QEvent::MouseMove, below, Qt::LeftButton);
