@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -293,6 +294,59 @@ private Q_SLOTS:
         QCOMPARE(text("noStackLabel"), "No stack available.");
         QTest::keyClick(m_sheet.get(), Qt::Key_Return);
         QVERIFY(m_imported.isEmpty());
+    }
+
+    void keyboardMovesThroughTheStacks()
+    {
+        make(threeStacks());
+        // Tab reaches the first entry, the arrows and Tab move on, Space chooses.
+        list()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(list()->currentEntry(), 0);
+        QTest::keyClick(list(), Qt::Key_Down);
+        QCOMPARE(list()->currentEntry(), 1);
+        QTest::keyClick(list(), Qt::Key_Space);
+        QCOMPARE(m_sheet->selectedStackName(), "Encore");
+        QCOMPARE(entrySymbol("Encore"), "checkmark.circle.fill");
+        QTest::keyClick(list(), Qt::Key_Tab);
+        QCOMPARE(list()->currentEntry(), 2);
+        QVERIFY(list()->hasFocus());
+        // Past the last entry the keyboard leaves the list; Shift+Tab comes back to the last.
+        QTest::keyClick(list(), Qt::Key_Tab);
+        QVERIFY(!list()->hasFocus());
+        list()->setFocus(Qt::BacktabFocusReason);
+        QCOMPARE(list()->currentEntry(), 2);
+        QTest::keyClick(list(), Qt::Key_Up);
+        QCOMPARE(list()->currentEntry(), 1);
+        QCOMPARE(m_sheet->selectedStackName(), "Encore");
+        // Return is the sheet's: it confirms the choice.
+        QTest::keyClick(list(), Qt::Key_Return);
+        QCOMPARE(m_imported,
+                 QList<CSVImportAction> {
+                     CSVImportAction {CSVImportAction::ImportOneStack {"Encore"}}});
+    }
+
+    void manyStacksAnswerWhereTheyAreDrawn()
+    {
+        CueCSVImportResult result;
+        for (int i = 0; i < 400; ++i)
+            result.stacks.append(makeStack(i % 2 ? QStringList {"#"} : QStringList {}, {{"1"}}, {},
+                                           {}, QStringLiteral("<i>Stack</i> %1").arg(i)));
+        make(result);
+        QCOMPARE(list()->entryCount(), 400);
+        // Entries without columns are shorter.
+        QVERIFY(list()->entryRect(0).height() < list()->entryRect(1).height());
+        QScrollBar *bar = list()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(list()->viewport()->rect().contains(list()->entryRect(399)));
+        clickEntry("<i>Stack</i> 399");
+        QCOMPARE(m_sheet->selectedStackName(), "<i>Stack</i> 399");
+        QCOMPARE(text("previewName"), "<i>Stack</i> 399");
+        QCOMPARE(entrySymbol("<i>Stack</i> 0"), "circle");
+        // A press that ends on another entry chooses nothing.
+        QWidget *viewport = list()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, list()->entryRect(398).center());
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, list()->entryRect(397).center());
+        QCOMPARE(m_sheet->selectedStackName(), "<i>Stack</i> 399");
     }
 
     void cancelWays_data()

@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTimeZone>
 #include <QToolButton>
 #include <QToolTip>
@@ -104,7 +106,93 @@ private Q_SLOTS:
     void titleShrinksBeforeTruncating();
     void titleFitsTheDefaultSidebarWidth();
     void listIsClippedToRoundedCorners();
+    void rowsFarDownAnswerWhereTheyAreDrawn();
+    void rightClickOpensTheMenuOfTheRowUnderThePointer();
+    void destroyingTheSidebarDuringARenameKeepsTheTypedName();
 };
+
+void TestCueStackListView::rowsFarDownAnswerWhereTheyAreDrawn()
+{
+    QStringList names;
+    for (int i = 0; i < 300; ++i)
+        names << (i % 3 == 0 ? QStringLiteral("Breakout %1 with a name far too long for one line of "
+                                              "the sidebar, nor for two lines of it either")
+                                   .arg(i)
+                             : QStringLiteral("Stack %1").arg(i));
+    SidebarOwner owner(namedStacks(names));
+    CueStackListView &view = owner.view;
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+
+    // A long name takes two lines, never more; a short one takes one.
+    const int lineSpacing = QFontMetrics(view.rowList()->font()).lineSpacing();
+    const int shortHeight = view.rowRect(1).height();
+    QVERIFY(view.rowRect(0).height() > shortHeight);
+    QVERIFY(view.rowRect(0).height() <= shortHeight + lineSpacing + 2);
+
+    QScrollBar *bar = view.rowList()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const int last = int(names.size()) - 1;
+    QVERIFY(view.rowList()->viewport()->rect().contains(view.rowRect(last)));
+    clickRow(view, last);
+    QCOMPARE(owner.hub.selectedCueStackIndex(), last);
+    QVERIFY(view.row(last)->isSelected() && !view.row(0)->isSelected());
+
+    // The rename field sits over its row, and the row is brought on screen first.
+    bar->setValue(0);
+    doubleClickRow(view, 2);
+    QTRY_VERIFY(view.renameField() && view.renameField()->hasFocus());
+    QVERIFY(view.rowRect(2).contains(view.renameField()->geometry()));
+    QVERIFY(view.row(2)->isEditing());
+    QTest::keyClick(view.renameField(), Qt::Key_Return);
+    view.startRename(last);
+    QTRY_VERIFY(view.renameField() && view.renameField()->isVisible());
+    QVERIFY(view.rowList()->viewport()->rect().contains(view.renameField()->geometry()));
+    QVERIFY(view.rowRect(last).contains(view.renameField()->geometry()));
+}
+
+void TestCueStackListView::rightClickOpensTheMenuOfTheRowUnderThePointer()
+{
+    SidebarOwner owner(
+        namedStacks({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    CueStackListView &view = owner.view;
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QStringList shown;
+    QTimer::singleShot(0, &view, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions())
+            shown << action->text();
+        // Duplicating tells which row the menu was for.
+        findAction(menu, QStringLiteral("Duplicate Cue Stack"))->trigger();
+        menu->close();
+    });
+    QWidget *viewport = view.rowList()->viewport();
+    const QPoint at = rowPoint(view, 1);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    QVERIFY(shown.contains(QStringLiteral("Rename Cue Stack")));
+    QCOMPARE(owner.names(), (QStringList {QStringLiteral("A"), QStringLiteral("B"),
+                                          QStringLiteral("B Copy"), QStringLiteral("C")}));
+}
+
+void TestCueStackListView::destroyingTheSidebarDuringARenameKeepsTheTypedName()
+{
+    DataSyncManager hub;
+    hub.setCueStacks(namedStacks({QStringLiteral("A"), QStringLiteral("B")}));
+    auto *view = new CueStackListView(hub);
+    view->resize(260, 480);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowActive(view));
+    view->startRename(1);
+    QTRY_VERIFY(view->renameField() && view->renameField()->hasFocus());
+    QTest::keyClicks(view->renameField(), QStringLiteral("Finale"));
+    // Closing the window ends the rename while the view is being destroyed.
+    delete view;
+    QCOMPARE(hub.cueStacks().at(1).name, QStringLiteral("Finale"));
+}
 
 void TestCueStackListView::titleShrinksBeforeTruncating_data()
 {
