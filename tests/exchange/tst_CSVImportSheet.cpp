@@ -320,9 +320,9 @@ private Q_SLOTS:
         QCOMPARE(m_sheet->selectedStackName(), "Encore");
         // Return is the sheet's: it confirms the choice.
         QTest::keyClick(list(), Qt::Key_Return);
-        QCOMPARE(m_imported,
-                 QList<CSVImportAction> {
-                     CSVImportAction {CSVImportAction::ImportOneStack {"Encore"}}});
+        QCOMPARE(
+            m_imported,
+            QList<CSVImportAction> {CSVImportAction {CSVImportAction::ImportOneStack {"Encore"}}});
     }
 
     void manyStacksAnswerWhereTheyAreDrawn()

@@ -14,8 +14,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <QTimeZone>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
@@ -115,10 +115,11 @@ void TestCueStackListView::rowsFarDownAnswerWhereTheyAreDrawn()
 {
     QStringList names;
     for (int i = 0; i < 300; ++i)
-        names << (i % 3 == 0 ? QStringLiteral("Breakout %1 with a name far too long for one line of "
-                                              "the sidebar, nor for two lines of it either")
-                                   .arg(i)
-                             : QStringLiteral("Stack %1").arg(i));
+        names << (i % 3 == 0
+                      ? QStringLiteral("Breakout %1 with a name far too long for one line of "
+                                       "the sidebar, nor for two lines of it either")
+                            .arg(i)
+                      : QStringLiteral("Stack %1").arg(i));
     SidebarOwner owner(namedStacks(names));
     CueStackListView &view = owner.view;
     view.show();
@@ -174,8 +175,9 @@ void TestCueStackListView::rightClickOpensTheMenuOfTheRowUnderThePointer()
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &event);
     QVERIFY(shown.contains(QStringLiteral("Rename Cue Stack")));
-    QCOMPARE(owner.names(), (QStringList {QStringLiteral("A"), QStringLiteral("B"),
-                                          QStringLiteral("B Copy"), QStringLiteral("C")}));
+    QCOMPARE(owner.names(),
+             (QStringList {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("B Copy"),
+                           QStringLiteral("C")}));
 }
 
 void TestCueStackListView::destroyingTheSidebarDuringARenameKeepsTheTypedName()
