@@ -1,6 +1,7 @@
 #include "exchange/CSVStackList.h"
 
 #include "exchange/CSVSheetStyle.h"
+#include "exchange/CSVStackListAccessible.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -46,6 +47,11 @@ CSVStackList::CSVStackList(const QList<CueStack> &stacks, QWidget *parent)
     : QAbstractScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
+    static const bool accessible = [] {
+        QAccessible::installFactory(&CSVStackListAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::TabFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -82,9 +88,20 @@ QString CSVStackList::columnsText(int index) const
     return index >= 0 && index < m_entries.size() ? m_entries.at(index).columns : QString();
 }
 
+bool CSVStackList::isChosen(int index) const
+{
+    return index >= 0 && index < m_entries.size() && m_entries.at(index).name == m_chosenName;
+}
+
 QString CSVStackList::symbolName(int index) const
 {
-    return entryName(index) == m_chosenName ? chosenSymbol : otherSymbol;
+    return isChosen(index) ? chosenSymbol : otherSymbol;
+}
+
+void CSVStackList::chooseEntry(int index)
+{
+    if (index >= 0 && index < m_entries.size())
+        Q_EMIT entryChosen(m_entries.at(index).name);
 }
 
 void CSVStackList::setChosenName(const QString &name)
@@ -165,6 +182,11 @@ void CSVStackList::setCurrent(int index)
     m_current = index;
     ensureVisible(index);
     viewport()->update();
+    if (hasFocus() && index >= 0) {
+        QAccessibleEvent moved(this, QAccessible::Focus);
+        moved.setChild(index);
+        QAccessible::updateAccessibility(&moved);
+    }
 }
 
 void CSVStackList::ensureVisible(int index)
@@ -260,15 +282,15 @@ void CSVStackList::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = -1;
     // A click chooses the entry it started and ended on, as a button's does.
     if (pressed >= 0 && entryAt(event->position().toPoint()) == pressed)
-        Q_EMIT entryChosen(m_entries.at(pressed).name);
+        chooseEntry(pressed);
 }
 
 void CSVStackList::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Space:
-        if (m_current >= 0 && m_current < m_entries.size() && !event->isAutoRepeat())
-            Q_EMIT entryChosen(m_entries.at(m_current).name);
+        if (!event->isAutoRepeat())
+            chooseEntry(m_current);
         return;
     case Qt::Key_Up:
     case Qt::Key_Left:

@@ -27,6 +27,9 @@ public:
     QString cueCountText(int index) const;
     QString columnsText(int index) const;
     QString symbolName(int index) const;
+    bool isChosen(int index) const;
+    // Chooses the entry, as a click on it does.
+    void chooseEntry(int index);
     // The entry's rectangle in the viewport; null outside the entries.
     QRect entryRect(int index) const;
     int entryAt(const QPoint &viewportPoint) const;

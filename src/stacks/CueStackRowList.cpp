@@ -1,5 +1,6 @@
 #include "stacks/CueStackRowList.h"
 
+#include "stacks/CueStackRowListAccessible.h"
 #include "stacks/MenuFocusGuard.h"
 
 #include <QContextMenuEvent>
@@ -20,6 +21,11 @@ constexpr int spacing = 2;
 
 CueStackRowList::CueStackRowList(QWidget *parent) : QAbstractScrollArea(parent)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&CueStackRowListAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::ClickFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -319,6 +325,16 @@ void CueStackRowList::resizeEvent(QResizeEvent *event)
             measure(i);
     }
     relayout();
+}
+
+void CueStackRowList::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        for (int i = 0; i < m_rows.size(); ++i)
+            measure(i);
+        relayout();
+    }
 }
 
 bool CueStackRowList::viewportEvent(QEvent *event)

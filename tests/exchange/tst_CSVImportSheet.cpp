@@ -3,6 +3,7 @@
 #include "exchange/CSVImportSheet.h"
 #include "exchange/CSVStackList.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -323,6 +324,31 @@ private Q_SLOTS:
         QCOMPARE(
             m_imported,
             QList<CSVImportAction> {CSVImportAction {CSVImportAction::ImportOneStack {"Encore"}}});
+    }
+
+    void assistiveToolsReadTheStacks()
+    {
+        make(threeStacks());
+        QAccessibleInterface *stacks = QAccessible::queryAccessibleInterface(list());
+        QVERIFY(stacks);
+        QCOMPARE(stacks->role(), QAccessible::List);
+        QCOMPARE(stacks->childCount(), 3);
+        QAccessibleInterface *encore = stacks->child(1);
+        QVERIFY(encore);
+        QCOMPARE(encore->role(), QAccessible::RadioButton);
+        QCOMPARE(encore->text(QAccessible::Name), "Encore");
+        QCOMPARE(encore->text(QAccessible::Description), "1 cue, #");
+        QCOMPARE(stacks->indexOfChild(encore), 1);
+        QVERIFY(stacks->child(0)->state().checked && !encore->state().checked);
+        const QRect drawn = list()->entryRect(1);
+        QCOMPARE(encore->rect(),
+                 QRect(list()->viewport()->mapToGlobal(drawn.topLeft()), drawn.size()));
+        QCOMPARE(stacks->childAt(encore->rect().center().x(), encore->rect().center().y()), encore);
+        // Pressing it chooses the stack, as a click does.
+        encore->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(m_sheet->selectedStackName(), "Encore");
+        QVERIFY(encore->state().checked);
+        QCOMPARE(text("previewName"), "Encore");
     }
 
     void manyStacksAnswerWhereTheyAreDrawn()

@@ -5,6 +5,7 @@
 #include "stacks/CueStackRowList.h"
 #include "stacks/ShrinkingLabel.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -109,7 +110,38 @@ private Q_SLOTS:
     void rowsFarDownAnswerWhereTheyAreDrawn();
     void rightClickOpensTheMenuOfTheRowUnderThePointer();
     void destroyingTheSidebarDuringARenameKeepsTheTypedName();
+    void assistiveToolsReadTheRows();
 };
+
+void TestCueStackListView::assistiveToolsReadTheRows()
+{
+    SidebarOwner owner(namedStacks({QStringLiteral("Walk-in"), QStringLiteral("Keynote")}), 1);
+    CueStackListView &view = owner.view;
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QAccessibleInterface *rows = QAccessible::queryAccessibleInterface(view.rowList());
+    QVERIFY(rows);
+    QCOMPARE(rows->role(), QAccessible::List);
+    QCOMPARE(rows->childCount(), 2);
+    QAccessibleInterface *keynote = rows->child(1);
+    QCOMPARE(keynote->role(), QAccessible::ListItem);
+    QCOMPARE(keynote->text(QAccessible::Name), QStringLiteral("Keynote"));
+    QVERIFY(keynote->state().selected && !rows->child(0)->state().selected);
+    QCOMPARE(rows->indexOfChild(keynote), 1);
+    const QRect drawn = view.rowRect(1);
+    QCOMPARE(keynote->rect(),
+             QRect(view.rowList()->viewport()->mapToGlobal(drawn.topLeft()), drawn.size()));
+    QCOMPARE(rows->childAt(keynote->rect().center().x(), keynote->rect().center().y()), keynote);
+
+    // They follow the stacks.
+    clickRow(view, 0);
+    QVERIFY(rows->child(0)->state().selected && !keynote->state().selected);
+    QList<CueStack> one = owner.hub.cueStacks();
+    one.removeLast();
+    owner.hub.setCueStacks(one, 0);
+    QCOMPARE(rows->childCount(), 1);
+    QVERIFY(!keynote->isValid());
+}
 
 void TestCueStackListView::rowsFarDownAnswerWhereTheyAreDrawn()
 {
