@@ -2,13 +2,13 @@
 
 #include "exchange/CSVChoiceButton.h"
 #include "exchange/CSVSheetStyle.h"
+#include "exchange/CSVStackList.h"
 #include "platform/SymbolIcon.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -81,11 +81,6 @@ QWidget *figure(QWidget *parent, const QString &caption, const QString &value,
     column->addWidget(top);
     column->addWidget(bottom);
     return widget;
-}
-
-QString cueCountText(qsizetype count)
-{
-    return QString::number(count) + QStringLiteral(" cue") + (count == 1 ? "" : "s");
 }
 
 QString columnNames(const CueStack &stack)
@@ -415,52 +410,10 @@ QWidget *CSVImportSheet::makeStackColumn(int height)
                                  palette().color(QPalette::Base), secondary(column, 0.2), 10);
     auto *listBoxLayout = new QVBoxLayout(listBox);
     listBoxLayout->setContentsMargins(1, 1, 1, 1);
-    auto *scroll = new QScrollArea(listBox);
-    scroll->setObjectName(QStringLiteral("stackList"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto *entries = new QWidget(scroll);
-    entries->setAutoFillBackground(true);
-    entries->setBackgroundRole(QPalette::Base);
-    auto *entriesLayout = new QVBoxLayout(entries);
-    entriesLayout->setContentsMargins(0, 0, 0, 0);
-    entriesLayout->setSpacing(0);
-    for (qsizetype i = 0; i < m_result.stacks.size(); ++i) {
-        const CueStack &stack = m_result.stacks.at(i);
-        if (i > 0)
-            entriesLayout->addWidget(divider(entries));
-        auto *entry = new CSVChoiceButton(entries);
-        entry->setObjectName(QStringLiteral("stackEntry"));
-        entry->setAccessibleName(stack.name);
-        entry->texts()->setSpacing(4);
-        QLabel *name = plainLabel(stack.name, entry);
-        name->setObjectName(QStringLiteral("entryName"));
-        name->setAttribute(Qt::WA_TransparentForMouseEvents);
-        QLabel *count = plainLabel(cueCountText(stack.cues.size()), entry, TextStyle::caption);
-        count->setObjectName(QStringLiteral("entryCueCount"));
-        count->setAttribute(Qt::WA_TransparentForMouseEvents);
-        setLabelColor(count, secondary(entry));
-        entry->texts()->addWidget(name);
-        entry->texts()->addWidget(count);
-        if (!stack.columns.isEmpty()) {
-            QLabel *names = plainLabel(columnNames(stack), entry, TextStyle::caption);
-            names->setObjectName(QStringLiteral("entryColumns"));
-            names->setAttribute(Qt::WA_TransparentForMouseEvents);
-            setLabelColor(names, secondary(entry));
-            limitLines(names, 2);
-            entry->texts()->addWidget(names);
-        }
-        const QString stackName = stack.name;
-        connect(entry, &CSVChoiceButton::clicked, this,
-                [this, stackName] { setSelectedStackName(stackName); });
-        entriesLayout->addWidget(entry);
-        m_entries.append(entry);
-    }
-    entriesLayout->addStretch(1);
-    scroll->setWidget(entries);
-    listBoxLayout->addWidget(scroll);
+    m_stackList = new CSVStackList(m_result.stacks, listBox);
+    m_stackList->setObjectName(QStringLiteral("stackList"));
+    connect(m_stackList, &CSVStackList::entryChosen, this, &CSVImportSheet::setSelectedStackName);
+    listBoxLayout->addWidget(m_stackList);
     row->addWidget(listBox, 1);
 
     QFrame *preview
@@ -541,17 +494,7 @@ void CSVImportSheet::refresh()
             title->setFont(
                 textFont(title, TextStyle::body, chosen ? QFont::DemiBold : QFont::Normal));
     }
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        CSVChoiceButton *entry = m_entries.at(i);
-        const bool chosen = m_result.stacks.at(i).name == m_selectedStackName;
-        entry->setSymbol(chosen ? QStringLiteral("checkmark.circle.fill")
-                                : QStringLiteral("circle"),
-                         chosen ? accentColor : secondary(this), 2);
-        entry->setLook(chosen ? faded(accentColor, 0.08) : QColor(Qt::transparent), QColor(), 0);
-        if (auto *name = entry->findChild<QLabel *>(QStringLiteral("entryName")))
-            name->setFont(
-                textFont(name, TextStyle::body, chosen ? QFont::DemiBold : QFont::Normal));
-    }
+    m_stackList->setChosenName(m_selectedStackName);
     m_explanation->setText(modeExplanation());
     m_listCaption->setText(listCaption(m_mode));
     // The title may hold a stack's name: an "&" in it is shown, not taken as a mnemonic.

@@ -11,6 +11,7 @@
 #include <optional>
 
 class CSVChoiceButton;
+class CSVStackList;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -49,6 +50,8 @@ public:
     QString modeExplanation() const;
     QString previewNote() const;
     QString confirmTitle() const;
+    // The imported stacks, for tests.
+    CSVStackList *stackList() const { return m_stackList; }
 
     // The confirm button: hands the action of the current mode to onImport.
     void confirm();
@@ -75,7 +78,7 @@ private:
     QLabel *m_explanation = nullptr;
     QLabel *m_listCaption = nullptr;
     QList<QPair<CSVImportMode, CSVChoiceButton *>> m_options;
-    QList<CSVChoiceButton *> m_entries;
+    CSVStackList *m_stackList = nullptr;
     QVBoxLayout *m_previewLayout = nullptr;
     QPushButton *m_confirmButton = nullptr;
 };

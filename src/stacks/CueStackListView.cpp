@@ -6,7 +6,7 @@
 #include "platform/KeyHint.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SymbolIcon.h"
-#include "stacks/CueStackRow.h"
+#include "stacks/CueStackRowList.h"
 #include "stacks/ShrinkingLabel.h"
 #include "stacks/TintedSymbol.h"
 
@@ -18,7 +18,6 @@
 #include <QMessageBox>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -119,27 +118,18 @@ CueStackListView::CueStackListView(DataSyncManager &data, QWidget *parent)
     headerLayout->addWidget(m_reorderButton);
     layout->addWidget(header);
 
-    auto *scroller = new QScrollArea(this);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroller->viewport()->setAutoFillBackground(false);
-    new RoundedClip(scroller, 8);
-    m_rowsHost = new QWidget(scroller);
-    m_rowsLayout = new QVBoxLayout(m_rowsHost);
-    m_rowsLayout->setContentsMargins(1, 1, 1, 1);
-    m_rowsLayout->setSpacing(2);
-    m_rowsLayout->addStretch(1);
-    scroller->setWidget(m_rowsHost);
-    // Set after setWidget, which turns it on: the rows draw over the sidebar's own colour.
-    m_rowsHost->setAutoFillBackground(false);
-    layout->addWidget(scroller, 1);
-
-    m_dropMarker = new QWidget(m_rowsHost);
-    m_dropMarker->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_dropMarker->setStyleSheet(QStringLiteral("background: #0A84FF;"));
-    m_dropMarker->hide();
+    m_list = new CueStackRowList(this);
+    new RoundedClip(m_list, 8);
+    layout->addWidget(m_list, 1);
+    connect(m_list, &CueStackRowList::clicked, this, &CueStackListView::rowClicked);
+    connect(m_list, &CueStackRowList::doubleClicked, this, &CueStackListView::rowDoubleClicked);
+    connect(m_list, &CueStackRowList::contextMenuRequested, this,
+            &CueStackListView::contextMenuRequested);
+    connect(m_list, &CueStackRowList::renameEdited, this, &CueStackListView::renameEdited);
+    connect(m_list, &CueStackRowList::renameEnded, this, &CueStackListView::commitRename);
+    connect(m_list, &CueStackRowList::dragPressed, this, &CueStackListView::dragPressed);
+    connect(m_list, &CueStackRowList::dragMoved, this, &CueStackListView::dragMoved);
+    connect(m_list, &CueStackRowList::dragReleased, this, &CueStackListView::dragReleased);
 
     connect(&m_data, &DataSyncManager::cueStacksChanged, this, &CueStackListView::syncRows);
     connect(&m_data, &DataSyncManager::selectedCueStackIndexChanged, this,
@@ -148,7 +138,12 @@ CueStackListView::CueStackListView(DataSyncManager &data, QWidget *parent)
     syncRows();
 }
 
-CueStackListView::~CueStackListView() = default;
+CueStackListView::~CueStackListView()
+{
+    // Closing the window ends an open rename from inside QWidget's destructor, when this view
+    // is gone already.
+    m_list->disconnect(this);
+}
 
 void CueStackListView::setActions(const Actions &actions)
 {
@@ -176,9 +171,19 @@ void CueStackListView::edited()
         m_actions.onEdit();
 }
 
-CueStackRow *CueStackListView::row(int position) const
+int CueStackListView::rowCount() const
 {
-    return position >= 0 && position < m_rows.size() ? m_rows.at(position) : nullptr;
+    return m_list->rowCount();
+}
+
+std::optional<CueStackRow> CueStackListView::row(int position) const
+{
+    return m_list->row(position);
+}
+
+QRect CueStackListView::rowRect(int position) const
+{
+    return m_list->rowRect(position);
 }
 
 QMessageBox *CueStackListView::deleteConfirmation() const
@@ -188,10 +193,7 @@ QMessageBox *CueStackListView::deleteConfirmation() const
 
 QLineEdit *CueStackListView::renameField() const
 {
-    if (!m_editCueStackIndex)
-        return nullptr;
-    const CueStackRow *editing = row(*m_editCueStackIndex);
-    return editing ? editing->renameField() : nullptr;
+    return m_list->renameField();
 }
 
 void CueStackListView::refreshHeader()
@@ -215,45 +217,14 @@ void CueStackListView::refreshHeader()
 void CueStackListView::syncRows()
 {
     const QList<CueStack> &stacks = m_data.cueStacks();
-    while (m_rows.size() > stacks.size()) {
-        CueStackRow *gone = m_rows.takeLast();
-        gone->hide();
-        gone->deleteLater();
-    }
-    while (m_rows.size() < stacks.size()) {
-        const int position = int(m_rows.size());
-        auto *added = new CueStackRow(m_rowsHost);
-        connect(added, &CueStackRow::clicked, this, [this, position] { rowClicked(position); });
-        connect(added, &CueStackRow::doubleClicked, this,
-                [this, position] { rowDoubleClicked(position); });
-        connect(added, &CueStackRow::contextMenuRequested, this,
-                [this, position](const QPoint &at) {
-                    QMenu *menu = contextMenu(position);
-                    if (!menu->isEmpty())
-                        menu->exec(at);
-                    delete menu;
-                });
-        connect(added, &CueStackRow::renameEdited, this,
-                [this, position](const QString &text) { renameEdited(position, text); });
-        connect(added, &CueStackRow::renameEnded, this, &CueStackListView::commitRename);
-        connect(added, &CueStackRow::dragPressed, this,
-                [this, position](const QPoint &at) { dragPressed(position, at); });
-        connect(added, &CueStackRow::dragMoved, this, &CueStackListView::dragMoved);
-        connect(added, &CueStackRow::dragReleased, this, &CueStackListView::dragReleased);
-        m_rowsLayout->insertWidget(position, added);
-        m_rows.append(added);
-    }
     if (m_editCueStackIndex && !isValid(*m_editCueStackIndex))
         m_editCueStackIndex.reset();
-    const int selected = m_data.selectedCueStackIndex();
-    for (int i = 0; i < m_rows.size(); ++i) {
-        CueStackRow *r = m_rows.at(i);
-        r->setColors(m_fontColor, m_backgroundColor);
-        r->setName(stacks.at(i).name);
-        r->setSelected(i == selected);
-        r->setReordering(m_isReordering);
-        r->setEditing(m_editCueStackIndex == i);
-    }
+    QStringList names;
+    names.reserve(stacks.size());
+    for (const CueStack &stack : stacks)
+        names.append(stack.name);
+    m_list->setColors(m_fontColor, m_backgroundColor);
+    m_list->setRows(names, m_data.selectedCueStackIndex(), m_editCueStackIndex, m_isReordering);
     if (m_confirmation) {
         m_confirmation->setWindowTitle(deleteConfirmationTitle());
         m_confirmation->setText(deleteConfirmationTitle());
@@ -267,7 +238,7 @@ void CueStackListView::setReordering(bool reordering)
     m_isReordering = reordering;
     m_dragRow.reset();
     m_dragging = false;
-    m_dropMarker->hide();
+    m_list->setDropOffset(std::nullopt);
     refreshHeader();
     syncRows();
 }
@@ -552,12 +523,15 @@ void CueStackListView::dragPressed(int position, const QPoint &globalPos)
 
 int CueStackListView::dropOffset(const QPoint &globalPos) const
 {
-    const QPoint at = m_rowsHost->mapFromGlobal(globalPos);
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (at.y() < m_rows.at(i)->geometry().center().y())
-            return i;
-    }
-    return int(m_rows.size());
+    return m_list->dropOffset(m_list->viewport()->mapFromGlobal(globalPos));
+}
+
+void CueStackListView::contextMenuRequested(int position, const QPoint &globalPos)
+{
+    QMenu *menu = contextMenu(position);
+    if (!menu->isEmpty())
+        menu->exec(globalPos);
+    delete menu;
 }
 
 void CueStackListView::dragMoved(const QPoint &globalPos)
@@ -568,15 +542,7 @@ void CueStackListView::dragMoved(const QPoint &globalPos)
         && (globalPos - m_dragStart).manhattanLength() < QApplication::startDragDistance())
         return;
     m_dragging = true;
-    const int offset = dropOffset(globalPos);
-    int y = 0;
-    if (offset < m_rows.size())
-        y = m_rows.at(offset)->geometry().top() - 1;
-    else if (!m_rows.isEmpty())
-        y = m_rows.last()->geometry().bottom() + 1;
-    m_dropMarker->setGeometry(4, y - 1, m_rowsHost->width() - 8, 2);
-    m_dropMarker->show();
-    m_dropMarker->raise();
+    m_list->setDropOffset(dropOffset(globalPos));
 }
 
 void CueStackListView::dragReleased(const QPoint &globalPos)
@@ -585,7 +551,7 @@ void CueStackListView::dragReleased(const QPoint &globalPos)
     const bool dragging = m_dragging;
     m_dragRow.reset();
     m_dragging = false;
-    m_dropMarker->hide();
+    m_list->setDropOffset(std::nullopt);
     if (!from || !dragging)
         return;
     const int offset = dropOffset(globalPos);

@@ -2,6 +2,7 @@
 
 #include "model/Settings.h"
 #include "model/StackSnapshot.h"
+#include "stacks/CueStackRow.h"
 
 #include <QList>
 #include <QPointer>
@@ -10,14 +11,13 @@
 #include <optional>
 
 class ShrinkingLabel;
-class CueStackRow;
+class CueStackRowList;
 class DataSyncManager;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QMessageBox;
 class QToolButton;
-class QVBoxLayout;
 
 // The sidebar that lists the document's cue stacks: select, add, rename in place, duplicate,
 // delete after a confirmation, reorder, and ask the main window to update a stack from its
@@ -71,8 +71,12 @@ public:
     QToolButton *hideButton() const { return m_hideButton; }
     QToolButton *addButton() const { return m_addButton; }
     QToolButton *reorderButton() const { return m_reorderButton; }
-    int rowCount() const { return int(m_rows.size()); }
-    CueStackRow *row(int position) const;
+    int rowCount() const;
+    // The row as drawn; none for a position outside the stacks.
+    std::optional<CueStackRow> row(int position) const;
+    // The scrolling list that paints the rows, and a row's rectangle in its viewport.
+    CueStackRowList *rowList() const { return m_list; }
+    QRect rowRect(int position) const;
     // The open rename field, if any.
     QLineEdit *renameField() const;
     // The delete confirmation while it is shown.
@@ -90,6 +94,7 @@ private:
     void dragMoved(const QPoint &globalPos);
     void dragReleased(const QPoint &globalPos);
     int dropOffset(const QPoint &globalPos) const;
+    void contextMenuRequested(int position, const QPoint &globalPos);
     bool isValid(int position) const;
     void edited();
 
@@ -109,9 +114,6 @@ private:
     QToolButton *m_hideButton;
     QToolButton *m_addButton;
     QToolButton *m_reorderButton;
-    QWidget *m_rowsHost;
-    QVBoxLayout *m_rowsLayout;
-    QWidget *m_dropMarker;
-    QList<CueStackRow *> m_rows;
+    CueStackRowList *m_list;
     QPointer<QMessageBox> m_confirmation;
 };

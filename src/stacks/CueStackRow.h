@@ -1,63 +1,49 @@
 #pragma once
 
 #include <QColor>
-#include <QPointer>
+#include <QFont>
+#include <QRect>
 #include <QString>
-#include <QWidget>
 
-class QLabel;
-class QLineEdit;
+class QPainter;
 
-// One row of the cue stack sidebar: a drag grip in reorder mode, the stack's name (or the
-// rename field), the selected row's background and leading bar. Pointer input is reported to
-// the list, which decides what it means.
-class CueStackRow : public QWidget
+// One row of the cue stack sidebar: a drag grip in reorder mode, the stack's name on at most
+// two lines, the selected row's background and leading bar. Rows are painted by the sidebar's
+// list for the stacks on screen only; this class holds the drawing and the row's measures.
+class CueStackRow
 {
-    Q_OBJECT
 public:
-    explicit CueStackRow(QWidget *parent = nullptr);
+    struct Look
+    {
+        QColor fontColor = Qt::white;
+        QColor backgroundColor = QColor(85, 85, 85);
+        bool selected = false;
+        bool reordering = false;
+        // The rename field stands in for the name.
+        bool editing = false;
+    };
 
-    QString name() const { return m_nameText; }
-    void setName(const QString &name);
-    bool isSelected() const { return m_selected; }
-    void setSelected(bool selected);
-    bool isReordering() const { return m_reordering; }
-    void setReordering(bool reordering);
-    void setColors(const QColor &fontColor, const QColor &backgroundColor);
+    CueStackRow(const QString &name, const Look &look) : m_name(name), m_look(look) { }
 
-    // The rename field, shown in place of the name while set.
-    QLineEdit *renameField() const;
-    void setEditing(bool editing);
-    QLabel *nameLabel() const { return m_name; }
+    QString name() const { return m_name; }
+    bool isSelected() const { return m_look.selected; }
+    bool isReordering() const { return m_look.reordering; }
+    bool isEditing() const { return m_look.editing; }
 
-Q_SIGNALS:
-    void clicked();
-    void doubleClicked();
-    void contextMenuRequested(const QPoint &globalPos);
-    void dragPressed(const QPoint &globalPos);
-    void dragMoved(const QPoint &globalPos);
-    void dragReleased(const QPoint &globalPos);
-    void renameEdited(const QString &text);
-    void renameEnded();
+    // What hovering a row tells.
+    static QString toolTip();
+    // The name's font: the list's own, semibold on the selected row.
+    static QFont nameFont(const QFont &base, bool selected);
+    // Height of the name's text at a row width: its wrapped lines, at most two.
+    static int nameHeight(const QString &name, const QFont &font, int rowWidth, bool reordering);
+    // Height of a row whose content (the name or the rename field) is that tall.
+    static int rowHeight(int contentHeight);
+    // Where the name, or the rename field, goes within the row.
+    static QRect contentRect(const QRect &rowRect, int contentHeight, bool reordering);
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paint(QPainter &painter, const QRect &rowRect, const QFont &base) const;
 
 private:
-    void updateName();
-
-    QString m_nameText;
-    bool m_selected = false;
-    bool m_reordering = false;
-    QColor m_fontColor = Qt::white;
-    QColor m_backgroundColor = QColor(85, 85, 85);
-    QWidget *m_grip;
-    QLabel *m_name;
-    QPointer<QLineEdit> m_field;
+    QString m_name;
+    Look m_look;
 };

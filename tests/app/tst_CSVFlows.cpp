@@ -9,6 +9,7 @@
 #include "exchange/CSVChoiceButton.h"
 #include "exchange/CSVExportSheetInline.h"
 #include "exchange/CSVImportSheet.h"
+#include "exchange/CSVStackList.h"
 #include "exchange/CueCSV.h"
 #include "platform/NotificationCenter.h"
 
@@ -106,13 +107,18 @@ private:
         return nullptr;
     }
 
-    CSVChoiceButton *entry(CSVImportSheet *sheet, const QString &name)
+    // Clicks the imported stack's entry in the sheet's list.
+    void clickEntry(CSVImportSheet *sheet, const QString &name)
     {
-        for (auto *button : sheet->findChildren<CSVChoiceButton *>(QStringLiteral("stackEntry"))) {
-            if (button->accessibleName() == name)
-                return button;
+        CSVStackList *list = sheet->stackList();
+        for (int i = 0; i < list->entryCount(); ++i) {
+            if (list->entryName(i) == name) {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->entryRect(i).center());
+                return;
+            }
         }
-        return nullptr;
+        QFAIL(qPrintable(QStringLiteral("no entry ") + name));
     }
 
     // Opens the import sheet for the bytes through the File menu.
@@ -198,7 +204,7 @@ private Q_SLOTS:
         CSVImportSheet *sheet = importThroughTheMenu(twoStackFile);
         QVERIFY(sheet);
         QTest::mouseClick(option(sheet, CSVImportMode(mode)), Qt::LeftButton);
-        QTest::mouseClick(entry(sheet, stack), Qt::LeftButton);
+        clickEntry(sheet, stack);
         QTest::mouseClick(sheet->findChild<QPushButton *>("confirmButton"), Qt::LeftButton);
         QCOMPARE(namesOf(f().hub().cueStacks()), names);
         QCOMPARE(f().hub().selectedCueStackIndex(), selected);

@@ -21,7 +21,6 @@
 #include "stacks/CueHeaderRow.h"
 #include "stacks/CueStackDetailView.h"
 #include "stacks/CueStackListView.h"
-#include "stacks/CueStackRow.h"
 #include "stacks/ResizableColumnHeader.h"
 #include "timers/engine/AuthoritativeTimerServer.h"
 
@@ -501,8 +500,8 @@ private Q_SLOTS:
         } else if (field == QStringLiteral("stack name")) {
             CueStackListView *sidebar = f.content().mainWindowLayout()->sidebar();
             sidebar->startRename(0);
-            QTRY_VERIFY(sidebar->row(0)->findChild<QLineEdit *>());
-            edit = sidebar->row(0)->findChild<QLineEdit *>();
+            QTRY_VERIFY(sidebar->renameField());
+            edit = sidebar->renameField();
         } else {
             ResizableColumnHeader *header
                 = f.content().mainWindowLayout()->cueTable()->headerRow()->headers().at(1);

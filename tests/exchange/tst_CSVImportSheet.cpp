@@ -1,9 +1,12 @@
 #include "StackFixtures.h"
 #include "exchange/CSVChoiceButton.h"
 #include "exchange/CSVImportSheet.h"
+#include "exchange/CSVStackList.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -68,13 +71,24 @@ private:
         }
         return nullptr;
     }
-    CSVChoiceButton *entry(const QString &name) const
+    CSVStackList *list() const { return m_sheet->stackList(); }
+    // The position of the imported stack's entry, else -1.
+    int entry(const QString &name) const
     {
-        for (CSVChoiceButton *button : all<CSVChoiceButton>(QStringLiteral("stackEntry"))) {
-            if (button->accessibleName() == name)
-                return button;
+        for (int i = 0; i < list()->entryCount(); ++i) {
+            if (list()->entryName(i) == name)
+                return i;
         }
-        return nullptr;
+        return -1;
+    }
+    QString entrySymbol(const QString &name) const { return list()->symbolName(entry(name)); }
+    void clickEntry(const QString &name) const
+    {
+        const int index = entry(name);
+        if (index < 0)
+            qFatal("no entry %s", qPrintable(name));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          list()->entryRect(index).center());
     }
     QPushButton *confirmButton() const { return one<QPushButton>(QStringLiteral("confirmButton")); }
 
@@ -86,7 +100,7 @@ private Q_SLOTS:
         CueCSVImportResult result;
         result.stacks = {makeStack({"#"}, {{"1"}}, {}, {}, "Intro")};
         make(result);
-        QCOMPARE(entry("Intro")->symbolName(), "checkmark.circle.fill");
+        QCOMPARE(entrySymbol("Intro"), "checkmark.circle.fill");
         QCOMPARE(text("previewName"), "Intro");
         QCOMPARE(confirmButton()->text(), "Import \"Intro\"");
         QVERIFY(confirmButton()->isDefault());
@@ -114,12 +128,13 @@ private Q_SLOTS:
         QCOMPARE(text("summaryCurrentStack"), "Act <b>1</b>");
         QCOMPARE(one<QLabel>("summaryCurrentStack")->textFormat(), Qt::PlainText);
         QStringList counts;
-        for (QLabel *label : all<QLabel>("entryCueCount"))
-            counts.append(label->text());
-        QCOMPARE(counts, (QStringList {"2 cues", "1 cue", "2 cues"}));
         QStringList columns;
-        for (QLabel *label : all<QLabel>("entryColumns"))
-            columns.append(label->text());
+        for (int i = 0; i < list()->entryCount(); ++i) {
+            counts.append(list()->cueCountText(i));
+            if (!list()->columnsText(i).isEmpty())
+                columns.append(list()->columnsText(i));
+        }
+        QCOMPARE(counts, (QStringList {"2 cues", "1 cue", "2 cues"}));
         QCOMPARE(columns, (QStringList {"#, Description", "#"})); // none for "Timers"
     }
 
@@ -177,11 +192,11 @@ private Q_SLOTS:
     {
         make(threeStacks());
         QTest::mouseClick(option(CSVImportMode::addStacks), Qt::LeftButton);
-        QTest::mouseClick(entry("Encore"), Qt::LeftButton);
+        clickEntry("Encore");
         QCOMPARE(m_sheet->selectedStackName(), "Encore");
         QCOMPARE(text("previewName"), "Encore");
-        QCOMPARE(entry("Encore")->symbolName(), "checkmark.circle.fill");
-        QCOMPARE(entry("Main")->symbolName(), "circle");
+        QCOMPARE(entrySymbol("Encore"), "checkmark.circle.fill");
+        QCOMPARE(entrySymbol("Main"), "circle");
         QCOMPARE(confirmButton()->text(), "Add 3 Stacks");
         QCOMPARE(m_sheet->mode(), CSVImportMode::addStacks);
     }
@@ -189,12 +204,12 @@ private Q_SLOTS:
     void previewOfAStackWithoutText()
     {
         make(threeStacks());
-        QTest::mouseClick(entry("Timers"), Qt::LeftButton);
+        clickEntry("Timers");
         QCOMPARE(text("previewCueCount"), "2");
         QCOMPARE(text("previewColumnCount"), "0");
         QCOMPARE(text("previewColumns"), "No columns");
         QCOMPARE(text("previewFirstCue"), "Empty cue");
-        QTest::mouseClick(entry("Main"), Qt::LeftButton);
+        clickEntry("Main");
         QCOMPARE(text("previewColumns"), "#, Description");
         QCOMPARE(text("previewFirstCue"), "1");
     }
@@ -252,7 +267,7 @@ private Q_SLOTS:
         QFETCH(CSVImportAction, action);
         make(threeStacks());
         QTest::mouseClick(option(CSVImportMode(mode)), Qt::LeftButton);
-        QTest::mouseClick(entry("Encore"), Qt::LeftButton);
+        clickEntry("Encore");
         QTest::keyClick(m_sheet.get(), Qt::Key_Return);
         QCOMPARE(m_imported, QList<CSVImportAction> {action});
         QTest::keyClick(m_sheet.get(), Qt::Key_Return);
@@ -280,6 +295,84 @@ private Q_SLOTS:
         QCOMPARE(text("noStackLabel"), "No stack available.");
         QTest::keyClick(m_sheet.get(), Qt::Key_Return);
         QVERIFY(m_imported.isEmpty());
+    }
+
+    void keyboardMovesThroughTheStacks()
+    {
+        make(threeStacks());
+        // Tab reaches the first entry, the arrows and Tab move on, Space chooses.
+        list()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(list()->currentEntry(), 0);
+        QTest::keyClick(list(), Qt::Key_Down);
+        QCOMPARE(list()->currentEntry(), 1);
+        QTest::keyClick(list(), Qt::Key_Space);
+        QCOMPARE(m_sheet->selectedStackName(), "Encore");
+        QCOMPARE(entrySymbol("Encore"), "checkmark.circle.fill");
+        QTest::keyClick(list(), Qt::Key_Tab);
+        QCOMPARE(list()->currentEntry(), 2);
+        QVERIFY(list()->hasFocus());
+        // Past the last entry the keyboard leaves the list; Shift+Tab comes back to the last.
+        QTest::keyClick(list(), Qt::Key_Tab);
+        QVERIFY(!list()->hasFocus());
+        list()->setFocus(Qt::BacktabFocusReason);
+        QCOMPARE(list()->currentEntry(), 2);
+        QTest::keyClick(list(), Qt::Key_Up);
+        QCOMPARE(list()->currentEntry(), 1);
+        QCOMPARE(m_sheet->selectedStackName(), "Encore");
+        // Return is the sheet's: it confirms the choice.
+        QTest::keyClick(list(), Qt::Key_Return);
+        QCOMPARE(
+            m_imported,
+            QList<CSVImportAction> {CSVImportAction {CSVImportAction::ImportOneStack {"Encore"}}});
+    }
+
+    void assistiveToolsReadTheStacks()
+    {
+        make(threeStacks());
+        QAccessibleInterface *stacks = QAccessible::queryAccessibleInterface(list());
+        QVERIFY(stacks);
+        QCOMPARE(stacks->role(), QAccessible::List);
+        QCOMPARE(stacks->childCount(), 3);
+        QAccessibleInterface *encore = stacks->child(1);
+        QVERIFY(encore);
+        QCOMPARE(encore->role(), QAccessible::RadioButton);
+        QCOMPARE(encore->text(QAccessible::Name), "Encore");
+        QCOMPARE(encore->text(QAccessible::Description), "1 cue, #");
+        QCOMPARE(stacks->indexOfChild(encore), 1);
+        QVERIFY(stacks->child(0)->state().checked && !encore->state().checked);
+        const QRect drawn = list()->entryRect(1);
+        QCOMPARE(encore->rect(),
+                 QRect(list()->viewport()->mapToGlobal(drawn.topLeft()), drawn.size()));
+        QCOMPARE(stacks->childAt(encore->rect().center().x(), encore->rect().center().y()), encore);
+        // Pressing it chooses the stack, as a click does.
+        encore->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(m_sheet->selectedStackName(), "Encore");
+        QVERIFY(encore->state().checked);
+        QCOMPARE(text("previewName"), "Encore");
+    }
+
+    void manyStacksAnswerWhereTheyAreDrawn()
+    {
+        CueCSVImportResult result;
+        for (int i = 0; i < 400; ++i)
+            result.stacks.append(makeStack(i % 2 ? QStringList {"#"} : QStringList {}, {{"1"}}, {},
+                                           {}, QStringLiteral("<i>Stack</i> %1").arg(i)));
+        make(result);
+        QCOMPARE(list()->entryCount(), 400);
+        // Entries without columns are shorter.
+        QVERIFY(list()->entryRect(0).height() < list()->entryRect(1).height());
+        QScrollBar *bar = list()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(list()->viewport()->rect().contains(list()->entryRect(399)));
+        clickEntry("<i>Stack</i> 399");
+        QCOMPARE(m_sheet->selectedStackName(), "<i>Stack</i> 399");
+        QCOMPARE(text("previewName"), "<i>Stack</i> 399");
+        QCOMPARE(entrySymbol("<i>Stack</i> 0"), "circle");
+        // A press that ends on another entry chooses nothing.
+        QWidget *viewport = list()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, list()->entryRect(398).center());
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, list()->entryRect(397).center());
+        QCOMPARE(m_sheet->selectedStackName(), "<i>Stack</i> 399");
     }
 
     void cancelWays_data()

@@ -2,8 +2,10 @@
 #include "model/StackRestoreRequest.h"
 #include "platform/NotificationCenter.h"
 #include "stacks/CueStackRow.h"
+#include "stacks/CueStackRowList.h"
 #include "stacks/ShrinkingLabel.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -12,9 +14,11 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimeZone>
+#include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 #include <cmath>
 
@@ -38,20 +42,25 @@ QPushButton *dialogButton(QMessageBox *box, const QString &text)
     return nullptr;
 }
 
+// A point near the right end of a row, in the list's viewport.
+QPoint rowPoint(CueStackListView &view, int position)
+{
+    const QRect row = view.rowRect(position);
+    return QPoint(row.right() - 6, row.center().y());
+}
+
 void clickRow(CueStackListView &view, int position)
 {
-    CueStackRow *row = view.row(position);
-    QVERIFY(row);
-    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 6, row->height() / 2));
+    QVERIFY(view.row(position));
+    QTest::mouseClick(view.rowList()->viewport(), Qt::LeftButton, {}, rowPoint(view, position));
 }
 
 void doubleClickRow(CueStackListView &view, int position)
 {
-    CueStackRow *row = view.row(position);
-    QVERIFY(row);
-    const QPoint at(row->width() - 6, row->height() / 2);
-    QTest::mouseClick(row, Qt::LeftButton, {}, at);
-    QTest::mouseDClick(row, Qt::LeftButton, {}, at);
+    QVERIFY(view.row(position));
+    const QPoint at = rowPoint(view, position);
+    QTest::mouseClick(view.rowList()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view.rowList()->viewport(), Qt::LeftButton, {}, at);
 }
 
 void sendMouse(QWidget *target, QEvent::Type type, const QPoint &local, Qt::MouseButtons buttons)
@@ -98,7 +107,126 @@ private Q_SLOTS:
     void titleShrinksBeforeTruncating();
     void titleFitsTheDefaultSidebarWidth();
     void listIsClippedToRoundedCorners();
+    void rowsFarDownAnswerWhereTheyAreDrawn();
+    void rightClickOpensTheMenuOfTheRowUnderThePointer();
+    void destroyingTheSidebarDuringARenameKeepsTheTypedName();
+    void assistiveToolsReadTheRows();
 };
+
+void TestCueStackListView::assistiveToolsReadTheRows()
+{
+    SidebarOwner owner(namedStacks({QStringLiteral("Walk-in"), QStringLiteral("Keynote")}), 1);
+    CueStackListView &view = owner.view;
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QAccessibleInterface *rows = QAccessible::queryAccessibleInterface(view.rowList());
+    QVERIFY(rows);
+    QCOMPARE(rows->role(), QAccessible::List);
+    QCOMPARE(rows->childCount(), 2);
+    QAccessibleInterface *keynote = rows->child(1);
+    QCOMPARE(keynote->role(), QAccessible::ListItem);
+    QCOMPARE(keynote->text(QAccessible::Name), QStringLiteral("Keynote"));
+    QVERIFY(keynote->state().selected && !rows->child(0)->state().selected);
+    QCOMPARE(rows->indexOfChild(keynote), 1);
+    const QRect drawn = view.rowRect(1);
+    QCOMPARE(keynote->rect(),
+             QRect(view.rowList()->viewport()->mapToGlobal(drawn.topLeft()), drawn.size()));
+    QCOMPARE(rows->childAt(keynote->rect().center().x(), keynote->rect().center().y()), keynote);
+
+    // They follow the stacks.
+    clickRow(view, 0);
+    QVERIFY(rows->child(0)->state().selected && !keynote->state().selected);
+    QList<CueStack> one = owner.hub.cueStacks();
+    one.removeLast();
+    owner.hub.setCueStacks(one, 0);
+    QCOMPARE(rows->childCount(), 1);
+    QVERIFY(!keynote->isValid());
+}
+
+void TestCueStackListView::rowsFarDownAnswerWhereTheyAreDrawn()
+{
+    QStringList names;
+    for (int i = 0; i < 300; ++i)
+        names << (i % 3 == 0
+                      ? QStringLiteral("Breakout %1 with a name far too long for one line of "
+                                       "the sidebar, nor for two lines of it either")
+                            .arg(i)
+                      : QStringLiteral("Stack %1").arg(i));
+    SidebarOwner owner(namedStacks(names));
+    CueStackListView &view = owner.view;
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+
+    // A long name takes two lines, never more; a short one takes one.
+    const int lineSpacing = QFontMetrics(view.rowList()->font()).lineSpacing();
+    const int shortHeight = view.rowRect(1).height();
+    QVERIFY(view.rowRect(0).height() > shortHeight);
+    QVERIFY(view.rowRect(0).height() <= shortHeight + lineSpacing + 2);
+
+    QScrollBar *bar = view.rowList()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const int last = int(names.size()) - 1;
+    QVERIFY(view.rowList()->viewport()->rect().contains(view.rowRect(last)));
+    clickRow(view, last);
+    QCOMPARE(owner.hub.selectedCueStackIndex(), last);
+    QVERIFY(view.row(last)->isSelected() && !view.row(0)->isSelected());
+
+    // The rename field sits over its row, and the row is brought on screen first.
+    bar->setValue(0);
+    doubleClickRow(view, 2);
+    QTRY_VERIFY(view.renameField() && view.renameField()->hasFocus());
+    QVERIFY(view.rowRect(2).contains(view.renameField()->geometry()));
+    QVERIFY(view.row(2)->isEditing());
+    QTest::keyClick(view.renameField(), Qt::Key_Return);
+    view.startRename(last);
+    QTRY_VERIFY(view.renameField() && view.renameField()->isVisible());
+    QVERIFY(view.rowList()->viewport()->rect().contains(view.renameField()->geometry()));
+    QVERIFY(view.rowRect(last).contains(view.renameField()->geometry()));
+}
+
+void TestCueStackListView::rightClickOpensTheMenuOfTheRowUnderThePointer()
+{
+    SidebarOwner owner(
+        namedStacks({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    CueStackListView &view = owner.view;
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QStringList shown;
+    QTimer::singleShot(0, &view, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions())
+            shown << action->text();
+        // Duplicating tells which row the menu was for.
+        findAction(menu, QStringLiteral("Duplicate Cue Stack"))->trigger();
+        menu->close();
+    });
+    QWidget *viewport = view.rowList()->viewport();
+    const QPoint at = rowPoint(view, 1);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    QVERIFY(shown.contains(QStringLiteral("Rename Cue Stack")));
+    QCOMPARE(owner.names(),
+             (QStringList {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("B Copy"),
+                           QStringLiteral("C")}));
+}
+
+void TestCueStackListView::destroyingTheSidebarDuringARenameKeepsTheTypedName()
+{
+    DataSyncManager hub;
+    hub.setCueStacks(namedStacks({QStringLiteral("A"), QStringLiteral("B")}));
+    auto *view = new CueStackListView(hub);
+    view->resize(260, 480);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowActive(view));
+    view->startRename(1);
+    QTRY_VERIFY(view->renameField() && view->renameField()->hasFocus());
+    QTest::keyClicks(view->renameField(), QStringLiteral("Finale"));
+    // Closing the window ends the rename while the view is being destroyed.
+    delete view;
+    QCOMPARE(hub.cueStacks().at(1).name, QStringLiteral("Finale"));
+}
 
 void TestCueStackListView::titleShrinksBeforeTruncating_data()
 {
@@ -147,7 +275,7 @@ void TestCueStackListView::listIsClippedToRoundedCorners()
     CueStackListView &view = owner.view;
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    auto *list = view.findChild<QScrollArea *>();
+    CueStackRowList *list = view.rowList();
     QVERIFY(list);
 
     // The clip follows the list's size, rows included.
@@ -277,14 +405,14 @@ void TestCueStackListView::renameEndings()
     else if (ending == 1)
         QTest::keyClick(view.renameField(), Qt::Key_Escape);
     else
-        view.row(2)->setFocus(Qt::MouseFocusReason);
+        view.rowList()->setFocus(Qt::MouseFocusReason);
 
     QCOMPARE(view.editCueStackIndex(), std::nullopt);
     QCOMPARE(owner.hub.cueStacks().at(1).name, expected);
     QCOMPARE(owner.edits, 1);
     QTRY_VERIFY(!view.renameField());
-    QCOMPARE(view.row(1)->nameLabel()->text(), expected);
-    QCOMPARE(view.row(1)->nameLabel()->textFormat(), Qt::PlainText);
+    QCOMPARE(view.row(1)->name(), expected);
+    QVERIFY(!view.row(1)->isEditing());
 }
 
 void TestCueStackListView::blankRenameEndsBeforeAddOrDelete_data()
@@ -331,7 +459,12 @@ void TestCueStackListView::clicks()
     clickRow(view, 2);
     QCOMPARE(owner.hub.selectedCueStackIndex(), 2);
     QVERIFY(view.row(2)->isSelected() && !view.row(0)->isSelected());
-    QCOMPARE(view.row(1)->toolTip(), QStringLiteral("Double-click to rename"));
+    // The hint shows over any row.
+    QHelpEvent hover(QEvent::ToolTip, rowPoint(view, 1),
+                     view.rowList()->viewport()->mapToGlobal(rowPoint(view, 1)));
+    QApplication::sendEvent(view.rowList()->viewport(), &hover);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("Double-click to rename"));
+    QToolTip::hideText();
 
     // The context menu's rename opens the field without selecting the row; a click on the row
     // being renamed changes nothing, a click elsewhere selects.
@@ -580,10 +713,9 @@ void TestCueStackListView::draggingTheSelectedStackKeepsItSelected()
     owner.editor.handleCueClick(1, false, false);
     QTest::mouseClick(view.reorderButton(), Qt::LeftButton);
 
-    CueStackRow *dragged = view.row(0);
-    const QPoint start(dragged->width() / 2, dragged->height() / 2);
-    const QPoint below = dragged->mapFromGlobal(
-        view.row(2)->mapToGlobal(QPoint(view.row(2)->width() / 2, view.row(2)->height() - 2)));
+    QWidget *dragged = view.rowList()->viewport();
+    const QPoint start = view.rowRect(0).center();
+    const QPoint below(view.rowRect(2).center().x(), view.rowRect(2).bottom() - 1);
     sendMouse(dragged, QEvent::MouseButtonPress, start, Qt::LeftButton);
     sendMouse(dragged, QEvent::MouseMove, start + QPoint(0, 10), Qt::LeftButton);
     sendMouse(dragged, QEvent::MouseMove, below, Qt::LeftButton);
