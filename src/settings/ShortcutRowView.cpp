@@ -94,11 +94,6 @@ void ShortcutRowView::setNote(const QString &note)
     m_note->setVisible(!note.isEmpty());
 }
 
-QString ShortcutRowView::note() const
-{
-    return m_note->text();
-}
-
 void ShortcutRowView::setLastsUntilRelaunch(bool temporary)
 {
     m_untilRelaunch->setVisible(temporary);

@@ -34,7 +34,6 @@ public:
     // A short note under the keys ("Used by Debug Console"); empty hides it. It goes when the
     // row stops recording.
     void setNote(const QString &note);
-    QString note() const;
 
     QLabel *commandLabel() const { return m_command; }
     KeyCapsButton *capsButton() const { return m_caps; }
