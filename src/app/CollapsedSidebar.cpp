@@ -1,5 +1,6 @@
 #include "app/CollapsedSidebar.h"
 
+#include "model/FixedShortcutKeys.h"
 #include "platform/KeyHint.h"
 #include "stacks/TintedSymbol.h"
 
@@ -67,8 +68,7 @@ CollapsedSidebar::CollapsedSidebar(QWidget *parent)
     m_button->setStyleSheet(QStringLiteral("QToolButton { border: none; }"));
     // The View menu's key for the same toggle.
     m_button->setToolTip(QStringLiteral("Show Cue Stacks (")
-                         + KeyHint::text(QKeySequence(Qt::CTRL | Qt::META | Qt::Key_S))
-                         + QLatin1Char(')'));
+                         + KeyHint::text(FixedShortcutKeys::hideCueStacks()) + QLatin1Char(')'));
     m_button->setAccessibleName(QStringLiteral("Show Cue Stacks"));
     connect(m_button, &QToolButton::clicked, this, &CollapsedSidebar::showRequested);
     layout->addWidget(m_button, 0, Qt::AlignHCenter);

@@ -17,6 +17,7 @@
 #include "editing/CueEditorController.h"
 #include "editing/FindReplace.h"
 #include "model/DataSyncManager.h"
+#include "model/FixedShortcutKeys.h"
 #include "model/SettingsManager.h"
 #include "model/ShortcutKeys.h"
 #include "platform/DesktopPanels.h"
@@ -29,6 +30,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QShortcut>
 #include <QUrl>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -90,6 +92,14 @@ ContentView::ContentView(AppDelegate &appDelegate, SettingsManager &settingsMana
     m_versionRestore = new StackVersionRestore(*this);
     m_csvFlows = new CSVFlows(*this);
     connect(this, &ContentView::showSettingsChanged, this, &ContentView::openSettings);
+    // The desktop's own full-screen key, beside the table's key on the View menu. It is the main
+    // window's alone: the Show View window answers it for itself.
+    if (const QKeySequence desktopKey = FixedShortcutKeys::desktopFullScreen();
+        !desktopKey.isEmpty()) {
+        auto *fullScreen = new QShortcut(desktopKey, this);
+        fullScreen->setContext(Qt::WindowShortcut);
+        connect(fullScreen, &QShortcut::activated, this, []() { toggleFullScreen(); });
+    }
 }
 
 ContentView::~ContentView()

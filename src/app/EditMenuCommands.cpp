@@ -4,6 +4,7 @@
 #include "app/CommandRouting.h"
 #include "app/MenuItems.h"
 #include "app/MenuShortcutBinder.h"
+#include "model/FixedShortcutKeys.h"
 
 #include <QAction>
 #include <QMenu>
@@ -34,12 +35,12 @@ EditMenuCommands::EditMenuCommands(QMenuBar *menuBar, AppDelegate &appDelegate,
     item(QStringLiteral("Paste"), route(EditAction::paste), "paste",
          QKeySequence(Qt::CTRL | Qt::Key_V));
     item(QStringLiteral("Delete"), route(EditAction::deleteSelection), "delete",
-         QKeySequence(Qt::CTRL | Qt::Key_Backspace));
+         FixedShortcutKeys::deleteSelection());
     m_menu->addSeparator();
     item(QStringLiteral("Select All"), route(EditAction::selectAll), "selectAll",
          QKeySequence(Qt::CTRL | Qt::Key_A));
     m_menu->addSeparator();
     QAction *find = MenuItems::add(m_menu, QStringLiteral("Find and Replace…"),
                                    []() { MenuItems::post(AppCommandNames::showFindReplace); });
-    find->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F));
+    find->setShortcut(FixedShortcutKeys::findAndReplace());
 }

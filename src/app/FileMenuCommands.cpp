@@ -3,6 +3,7 @@
 #include "app/AppCommandNames.h"
 #include "app/MenuItems.h"
 #include "app/MenuShortcutBinder.h"
+#include "model/FixedShortcutKeys.h"
 #include "platform/PlatformWords.h"
 
 #include <QAction>
@@ -36,7 +37,7 @@ FileMenuCommands::FileMenuCommands(QMenuBar *menuBar, AppDelegate &appDelegate,
     item(QStringLiteral("Export CSV…"), exportCSV, "exportCSV", QKeySequence(Qt::CTRL | Qt::Key_E));
     m_menu->addSeparator();
     item(QStringLiteral("Restore from Backup…"), restoreFromBackup, nullptr,
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+         FixedShortcutKeys::restoreFromBackup());
     item(QStringLiteral("Show Backups in ") + PlatformWords::fileManager(), revealBackups, nullptr,
          QKeySequence());
     m_menu->addSeparator();

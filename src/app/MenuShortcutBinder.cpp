@@ -24,22 +24,14 @@ void MenuShortcutBinder::bind(QAction *action, const QString &shortcutID,
 QKeySequence MenuShortcutBinder::keyFor(const QString &shortcutID,
                                         const QKeySequence &fixedKey) const
 {
-    const QList<KeyboardShortcut> &table = m_shortcuts.shortcuts();
-    for (qsizetype i = 0; i < table.size(); ++i) {
-        const KeyboardShortcut &shortcut = table.at(i);
+    for (const KeyboardShortcut &shortcut : m_shortcuts.shortcuts()) {
         if (shortcut.id != shortcutID)
             continue;
-        const QKeySequence key = ShortcutKeys::keySequence(shortcut.key, shortcut.modifiers);
-        if (key.isEmpty())
+        if (ShortcutKeys::keySequence(shortcut.key, shortcut.modifiers).isEmpty())
             return fixedKey;
-        // Two items on one key would both stay silent (Qt calls that ambiguous): the key goes
-        // to the row that comes first in the table, as the key monitor finds it.
-        for (qsizetype earlier = 0; earlier < i; ++earlier) {
-            const KeyboardShortcut &other = table.at(earlier);
-            if (ShortcutKeys::keySequence(other.key, other.modifiers) == key)
-                return {};
-        }
-        return key;
+        // Empty when an earlier row or a fixed key takes the same keys: a key bound twice
+        // would leave both items silent (Qt calls that ambiguous).
+        return m_shortcuts.boundKeySequence(shortcutID);
     }
     return fixedKey;
 }

@@ -5,6 +5,7 @@
 #include "app/MenuItems.h"
 #include "app/MenuShortcutBinder.h"
 #include "app/ToggleCueStacksMenuItem.h"
+#include "model/FixedShortcutKeys.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,12 +17,12 @@ ViewMenuCommands::ViewMenuCommands(QMenuBar *menuBar, AppDelegate &appDelegate,
 {
     QAction *stacks = MenuItems::add(m_menu, QStringLiteral("Hide Cue Stacks"),
                                      []() { MenuItems::post(AppCommandNames::toggleCueStacks); });
-    stacks->setShortcut(QKeySequence(Qt::CTRL | Qt::META | Qt::Key_S));
+    stacks->setShortcut(FixedShortcutKeys::hideCueStacks());
     new ToggleCueStacksMenuItem(stacks, defaults);
 
     QAction *showView = MenuItems::add(m_menu, QStringLiteral("Show View"),
                                        []() { MenuItems::post(AppCommandNames::toggleShowView); });
-    showView->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+    showView->setShortcut(FixedShortcutKeys::showView());
 
     QAction *fullScreen = MenuItems::add(m_menu, QStringLiteral("Toggle Full Screen"),
                                          []() { toggleFullScreen(); });

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/MenuItems.h"
+#include "model/FixedShortcutKeys.h"
 
 #include <QAction>
 #include <QMenu>
@@ -14,5 +15,5 @@ WindowMenuCommands::WindowMenuCommands(QMenuBar *menuBar, AppDelegate &appDelega
 {
     QAction *console = MenuItems::add(m_menu, QStringLiteral("Debug Console"),
                                       [this]() { m_appDelegate.showDebugConsole(); });
-    console->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
+    console->setShortcut(FixedShortcutKeys::debugConsole());
 }

@@ -1,5 +1,6 @@
 #include "model/KeyboardShortcutsManager.h"
 
+#include "model/FixedShortcutKeys.h"
 #include "model/ShortcutKeys.h"
 #include "platform/KeyHint.h"
 #include "platform/TextGraphemes.h"
@@ -214,12 +215,37 @@ void KeyboardShortcutsManager::save()
 
 std::optional<QString> KeyboardShortcutsManager::shortcutDisplayString(const QString &id) const
 {
-    for (const KeyboardShortcut &shortcut : m_shortcuts) {
+    const QKeySequence bound = boundKeySequence(id);
+    if (bound.isEmpty())
+        return std::nullopt;
+    return KeyHint::text(bound);
+}
+
+QKeySequence KeyboardShortcutsManager::boundKeySequence(const QString &id) const
+{
+    for (qsizetype i = 0; i < m_shortcuts.size(); ++i) {
+        const KeyboardShortcut &shortcut = m_shortcuts.at(i);
         if (shortcut.id != id)
             continue;
-        if (shortcut.key.isEmpty())
-            return std::nullopt;
-        return KeyHint::text(keySequenceOf(shortcut)).append(unnamedKeyText(shortcut));
+        const QKeySequence keys = ShortcutKeys::keySequence(shortcut.key, shortcut.modifiers);
+        if (keys.isEmpty())
+            return {};
+        if (FixedShortcutKeys::holderOf(shortcut.key, shortcut.modifiers, shortcut.id))
+            return {};
+        for (qsizetype earlier = 0; earlier < i; ++earlier) {
+            const KeyboardShortcut &other = m_shortcuts.at(earlier);
+            if (ShortcutKeys::takeTheSameKeys(shortcut.key, shortcut.modifiers, other.key,
+                                              other.modifiers))
+                return {};
+        }
+        return keys;
     }
-    return std::nullopt;
+    return {};
+}
+
+QString KeyboardShortcutsManager::keysText(const KeyboardShortcut &shortcut)
+{
+    if (shortcut.key.isEmpty())
+        return {};
+    return KeyHint::text(keySequenceOf(shortcut)).append(unnamedKeyText(shortcut));
 }

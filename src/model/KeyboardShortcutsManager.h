@@ -33,10 +33,19 @@ public:
     // undecodable value leaves the list as it is.
     void load();
     void save();
-    // The display text of a shortcut in the platform's form (KeyHint: "Ctrl+Shift+S" on Linux,
-    // "⇧⌘S" on macOS), read from the table on each call; nothing for an unknown id or an empty
-    // key. Only for showing: the table's key and modifier names are what is stored and matched.
+    // The key that runs the shortcut's command now, in the platform's form (KeyHint:
+    // "Ctrl+Shift+S" on Linux, "⇧⌘S" on macOS), read from the table on each call: the text of
+    // boundKeySequence, nothing when that is empty or the id unknown. Only for showing: the
+    // table's key and modifier names are what is stored and matched.
     std::optional<QString> shortcutDisplayString(const QString &id) const;
+    // The menu key the shortcut with that id gets: its keys as Qt matches them, or nothing when
+    // its key gives none, when an earlier row already takes the same keys (the first row wins, as
+    // the key monitor finds it), or when a fixed key outside the table holds them. A key bound
+    // twice would leave both commands silent.
+    QKeySequence boundKeySequence(const QString &id) const;
+
+    // The text of a row's own keys, as its key caps show them, whether or not they are bound.
+    static QString keysText(const KeyboardShortcut &shortcut);
 
     // The built-in 31-row table, in its fixed order.
     static QList<KeyboardShortcut> defaultShortcuts();

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QSet>
 
+#include <utility>
+
 namespace ShortcutKeys {
 
 namespace {
@@ -11,6 +13,26 @@ const QString &punctuation()
 {
     static const QString set = QStringLiteral(".,;:'\"[]{}()<>?/\\|`~!@#$%^&*-_=+");
     return set;
+}
+
+// The characters Shift makes on the punctuation and digit keys of the common (US) layout, each
+// with the character of its key unshifted.
+constexpr std::pair<char16_t, char16_t> shiftedCharacters[] = {
+    {u'!', u'1'}, {u'@', u'2'}, {u'#', u'3'},  {u'$', u'4'}, {u'%', u'5'},  {u'^', u'6'},
+    {u'&', u'7'}, {u'*', u'8'}, {u'(', u'9'},  {u')', u'0'}, {u'_', u'-'},  {u'+', u'='},
+    {u'{', u'['}, {u'}', u']'}, {u'|', u'\\'}, {u':', u';'}, {u'"', u'\''}, {u'<', u','},
+    {u'>', u'.'}, {u'?', u'/'}, {u'~', u'`'},
+};
+
+std::optional<QChar> unshiftedKeyOf(const QString &keyName)
+{
+    if (keyName.size() != 1)
+        return std::nullopt;
+    for (const auto &[shifted, unshifted] : shiftedCharacters) {
+        if (keyName.at(0) == QChar(shifted))
+            return QChar(unshifted);
+    }
+    return std::nullopt;
 }
 
 const QString upArrow = QString(QChar(0x2191));
@@ -135,6 +157,15 @@ std::optional<int> keyEquivalentForKeyName(const QString &keyName)
         return Qt::Key_Left;
     if (keyName == rightArrow)
         return Qt::Key_Right;
+    // The blank and movement keys the recorder names by a character of their own.
+    static const std::pair<char16_t, Qt::Key> named[] = {
+        {u'\t', Qt::Key_Tab},     {u'\u232B', Qt::Key_Backspace}, {u'\u2196', Qt::Key_Home},
+        {u'\u2198', Qt::Key_End}, {u'\u21DE', Qt::Key_PageUp},    {u'\u21DF', Qt::Key_PageDown},
+    };
+    for (const auto &[character, key] : named) {
+        if (keyName == QChar(character))
+            return key;
+    }
     if (keyName.size() != 1)
         return std::nullopt;
     // Qt names a printable key by its character's upper-case form.
@@ -164,7 +195,45 @@ QKeySequence keySequence(const QString &keyName, const QList<QString> &modifierN
     const std::optional<int> key = keyEquivalentForKeyName(keyName);
     if (!key)
         return {};
-    return QKeySequence(QKeyCombination(modifiers(modifierNames), Qt::Key(*key)));
+    Qt::KeyboardModifiers held = modifiers(modifierNames);
+    if (held & Qt::ShiftModifier) {
+        // A punctuation character recorded with Shift is one that Shift made: Qt reports it
+        // with the Shift held but matches shortcuts without it (Ctrl+Shift+1 arrives as
+        // Ctrl+Shift+! and matches Ctrl+!). Tab with Shift arrives as Backtab, matched likewise.
+        if (keyName.size() == 1 && punctuation().contains(keyName.at(0))) {
+            held &= ~Qt::ShiftModifier;
+        } else if (*key == Qt::Key_Tab) {
+            held &= ~Qt::ShiftModifier;
+            return QKeySequence(QKeyCombination(held, Qt::Key_Backtab));
+        }
+    }
+    return QKeySequence(QKeyCombination(held, Qt::Key(*key)));
+}
+
+QList<QKeySequence> keySequencesPressed(const QString &keyName, const QList<QString> &modifierNames)
+{
+    const QKeySequence bound = keySequence(keyName, modifierNames);
+    if (bound.isEmpty())
+        return {};
+    QList<QKeySequence> pressed {bound};
+    const Qt::KeyboardModifiers held = modifiers(modifierNames);
+    if (const std::optional<QChar> unshifted = unshiftedKeyOf(keyName);
+        unshifted && (held & Qt::ShiftModifier)) {
+        pressed.append(QKeySequence(QKeyCombination(held, Qt::Key(unshifted->unicode()))));
+    }
+    return pressed;
+}
+
+bool takeTheSameKeys(const QString &keyName, const QList<QString> &modifierNames,
+                     const QString &otherKeyName, const QList<QString> &otherModifierNames)
+{
+    const QList<QKeySequence> mine = keySequencesPressed(keyName, modifierNames);
+    const QList<QKeySequence> theirs = keySequencesPressed(otherKeyName, otherModifierNames);
+    for (const QKeySequence &keys : mine) {
+        if (theirs.contains(keys))
+            return true;
+    }
+    return false;
 }
 
 } // namespace ShortcutKeys

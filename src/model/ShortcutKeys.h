@@ -29,15 +29,26 @@ QStringList modifierNames(Qt::KeyboardModifiers modifiers);
 bool matches(const QString &shortcutKey, const QList<QString> &shortcutModifiers,
              const QString &eventKey, const QStringList &eventModifiers);
 
-// The key a menu item gets for a table key name: the arrows for "↑", "↓", "←", "→"; any other
-// single character lower-cased; nothing for the empty text or longer names.
+// The key a menu item gets for a table key name: the arrows for "↑", "↓", "←", "→", the keys the
+// recorder names by a character (tab, ⌫, ↖, ↘, ⇞, ⇟); any other single character lower-cased;
+// nothing for the empty text or longer names.
 std::optional<int> keyEquivalentForKeyName(const QString &keyName);
 
 // The Qt modifiers of the named ones; unknown names are ignored.
 Qt::KeyboardModifiers modifiers(const QList<QString> &modifierNames);
 
-// The menu key of a table entry: its key with the named modifiers (unknown names ignored);
-// an empty sequence when its key gives no key equivalent.
+// The menu key of a table entry: its key with the named modifiers (unknown names ignored),
+// less the Shift that made a punctuation character ("!" with "command", "shift" is Ctrl+!),
+// as Qt matches it; an empty sequence when its key gives no key equivalent.
 QKeySequence keySequence(const QString &keyName, const QList<QString> &modifiers);
+
+// Every key sequence a press of the entry's keys matches: its menu key and, for a character
+// Shift makes, the unshifted key with Shift ("!" with "command", "shift" is also Ctrl+Shift+1).
+// Empty when its key gives no key equivalent.
+QList<QKeySequence> keySequencesPressed(const QString &keyName, const QList<QString> &modifiers);
+
+// Whether a press of one entry's keys would also run the other's.
+bool takeTheSameKeys(const QString &keyName, const QList<QString> &modifiers,
+                     const QString &otherKeyName, const QList<QString> &otherModifiers);
 
 } // namespace ShortcutKeys

@@ -1,5 +1,6 @@
 #include "settings/KeyboardShortcutsView.h"
 
+#include "model/FixedShortcutKeys.h"
 #include "model/KeyboardShortcutsManager.h"
 #include "settings/CategorySection.h"
 #include "settings/PaneStyle.h"
@@ -166,7 +167,7 @@ void KeyboardShortcutsView::showShortcuts()
 void KeyboardShortcutsView::showRow(ShortcutRowView *shown, const KeyboardShortcut &shortcut)
 {
     shown->setShortcut(shortcut);
-    shown->setKeyHint(m_shortcutsManager.shortcutDisplayString(shortcut.id).value_or(QString()));
+    shown->setKeyHint(KeyboardShortcutsManager::keysText(shortcut));
     bool temporary = false;
     if (KeyboardShortcutsManager::isFixedCategory(shortcut.category)) {
         for (const KeyboardShortcut &fallback : KeyboardShortcutsManager::defaultShortcuts()) {
@@ -204,7 +205,14 @@ void KeyboardShortcutsView::rebuildSections()
             connect(shown, &ShortcutRowView::editRequested, this,
                     [this, id]() { setEditingShortcutId(id); });
             connect(shown, &ShortcutRowView::recorded, this,
-                    [this, id](const QString &key, const QStringList &modifiers) {
+                    [this, id, shown](const QString &key, const QStringList &modifiers) {
+                        // A key that a fixed key already runs would silence both: the row keeps
+                        // its key and goes on recording.
+                        if (const std::optional<QString> holder
+                            = FixedShortcutKeys::holderOf(key, modifiers, id)) {
+                            shown->setNote(FixedShortcutKeys::usedByText(*holder));
+                            return;
+                        }
                         m_shortcutsManager.updateShortcut(id, key, modifiers);
                         setEditingShortcutId({});
                     });

@@ -10,6 +10,7 @@
 #include "settings/KeyboardShortcutsView.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -20,6 +21,14 @@ struct TabEntry
     SettingsView::Tab tab;
     const char *rawValue;
 };
+
+bool isCloseKey(const QKeyEvent &key)
+{
+    const Qt::KeyboardModifiers held = key.modifiers() & ~Qt::KeypadModifier;
+    if (key.key() == Qt::Key_Escape)
+        return held == Qt::NoModifier;
+    return key.key() == Qt::Key_W && held == Qt::ControlModifier;
+}
 
 // Declaration order, which is also the order of the tabs shown.
 constexpr TabEntry tabEntries[] = {
@@ -120,6 +129,21 @@ void SettingsView::followSelectedTab()
     m_tabs->setFixedWidth(width);
     // The window is as wide as its tabs; only its height follows the user.
     setFixedWidth(width);
+}
+
+bool SettingsView::event(QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && isWindow()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (isCloseKey(*key)) {
+            key->accept();
+            if (type == QEvent::KeyPress)
+                close();
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 void SettingsView::closeEvent(QCloseEvent *event)

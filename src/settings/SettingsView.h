@@ -45,6 +45,10 @@ public:
     KeyboardShortcutsView *shortcutsPane() const { return m_shortcuts; }
 
 protected:
+    // As a window, Ctrl+W and Escape close it. They are claimed before the menus see them, so a
+    // menu key recorded as Ctrl+W does not silence them here; a key recorder on screen takes
+    // every key before the window does (there Ctrl+W is recorded and Escape cancels).
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

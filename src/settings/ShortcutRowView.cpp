@@ -36,6 +36,13 @@ ShortcutRowView::ShortcutRowView(const KeyboardShortcut &shortcut, QWidget *pare
     PaneStyle::makeSecondary(m_untilRelaunch);
     m_untilRelaunch->hide();
     layout->addWidget(m_untilRelaunch);
+    m_note = PaneStyle::plainLabel(QString(), this);
+    m_note->setObjectName(QStringLiteral("shortcutNoteLabel"));
+    m_note->setFont(PaneStyle::font(this, 10));
+    m_note->setWordWrap(true);
+    PaneStyle::makeSecondary(m_note);
+    m_note->hide();
+    layout->addWidget(m_note);
     layout->addStretch(1);
 
     connect(m_caps, &KeyCapsButton::clicked, this, &ShortcutRowView::editRequested);
@@ -64,6 +71,7 @@ void ShortcutRowView::setEditing(bool editing)
         m_caps->hide();
         m_recorder->show();
     } else if (m_recorder) {
+        setNote({});
         // The recorder may be the one reporting the keys just now; it stops listening at
         // once and goes when control is back in the event loop.
         m_recorder->stopMonitoring();
@@ -78,6 +86,12 @@ void ShortcutRowView::setEditing(bool editing)
 void ShortcutRowView::setKeyHint(const QString &hint)
 {
     m_caps->setAccessibleName(hint.isEmpty() ? QStringLiteral("No shortcut") : hint);
+}
+
+void ShortcutRowView::setNote(const QString &note)
+{
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
 }
 
 void ShortcutRowView::setLastsUntilRelaunch(bool temporary)

@@ -31,10 +31,15 @@ public:
     // from them, says that they last until then.
     void setLastsUntilRelaunch(bool temporary);
 
+    // A short note under the keys ("Used by Debug Console"); empty hides it. It goes when the
+    // row stops recording.
+    void setNote(const QString &note);
+
     QLabel *commandLabel() const { return m_command; }
     KeyCapsButton *capsButton() const { return m_caps; }
     KeyRecorderView *recorder() const { return m_recorder; }
     QLabel *untilRelaunchLabel() const { return m_untilRelaunch; }
+    QLabel *noteLabel() const { return m_note; }
 
     static QString untilRelaunchText() { return QStringLiteral("Until next launch"); }
 
@@ -53,4 +58,5 @@ private:
     KeyCapsButton *m_caps = nullptr;
     QPointer<KeyRecorderView> m_recorder;
     QLabel *m_untilRelaunch = nullptr;
+    QLabel *m_note = nullptr;
 };

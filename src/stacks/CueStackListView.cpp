@@ -2,6 +2,7 @@
 
 #include "editing/DuplicateCueStack.h"
 #include "model/DataSyncManager.h"
+#include "model/FixedShortcutKeys.h"
 #include "model/StackRestoreRequest.h"
 #include "platform/KeyHint.h"
 #include "platform/NotificationCenter.h"
@@ -100,7 +101,7 @@ CueStackListView::CueStackListView(DataSyncManager &data, QWidget *parent)
     m_hideButton->setAccessibleName(QStringLiteral("Hide Cue Stacks"));
     // The View menu's key for the same toggle.
     m_hideButton->setToolTip(QStringLiteral("Hide Cue Stacks (")
-                             + KeyHint::text(QKeySequence(Qt::CTRL | Qt::META | Qt::Key_S))
+                             + KeyHint::text(FixedShortcutKeys::hideCueStacks())
                              + QLatin1Char(')'));
     connect(m_hideButton, &QToolButton::clicked, this, [this] {
         if (m_actions.hide)

@@ -1,5 +1,6 @@
 #include "stacks/JumpBarSection.h"
 
+#include "model/FixedShortcutKeys.h"
 #include "platform/KeyHint.h"
 #include "stacks/JumpGroups.h"
 
@@ -87,12 +88,7 @@ QString jumpBarSectionLabel(const QString &keyword)
 
 std::optional<Qt::KeyboardModifiers> jumpBarModifiers(int sectionPosition)
 {
-    // Qt's Meta is the key labelled Control on macOS and Meta (the Super key) elsewhere.
-    if (sectionPosition == 0)
-        return Qt::KeyboardModifiers(Qt::MetaModifier);
-    if (sectionPosition == 1)
-        return Qt::MetaModifier | Qt::AltModifier;
-    return std::nullopt;
+    return FixedShortcutKeys::jumpBarModifiers(sectionPosition);
 }
 
 QString jumpButtonHelpText(const CueJumpGroup &group, const QString &keyword, int sectionPosition)

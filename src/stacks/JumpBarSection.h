@@ -38,8 +38,8 @@ QString titleCasedKeyword(const QString &keyword);
 // The section label: the keyword in capitals with an "S" added ("demo" -> "DEMOS").
 QString jumpBarSectionLabel(const QString &keyword);
 
-// The digit shortcut modifiers of a section: Control for the first, Control and Option for the
-// second, none for the others.
+// The digit shortcut modifiers of a section (FixedShortcutKeys: Alt, then Alt and Shift on
+// Linux), none for the sections after the second.
 std::optional<Qt::KeyboardModifiers> jumpBarModifiers(int sectionPosition);
 
 // The tooltip of a group's button in the section at sectionPosition.

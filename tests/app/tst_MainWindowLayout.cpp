@@ -131,7 +131,7 @@ void tst_MainWindowLayout::hidingAndShowingTheSidebar()
     CollapsedSidebar *strip = layout->collapsedSidebar();
     QVERIFY(strip->isVisible());
     QCOMPARE(strip->width(), 36);
-    QCOMPARE(strip->showButton()->toolTip(), QStringLiteral("Show Cue Stacks (Meta+Ctrl+S)"));
+    QCOMPARE(strip->showButton()->toolTip(), QStringLiteral("Show Cue Stacks (Ctrl+Alt+S)"));
     QCOMPARE(strip->showButton()->accessibleName(), QStringLiteral("Show Cue Stacks"));
     QCOMPARE(strip->stackName(), std::optional<QString>(QStringLiteral("Main")));
     QVERIFY(strip->nameView()->isVisible());

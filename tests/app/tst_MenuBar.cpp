@@ -148,7 +148,7 @@ private Q_SLOTS:
                                               "-",
                                               "Find and Replace…\tCtrl+Alt+F"};
         QTest::newRow("View") << "View"
-                              << QStringList {"Hide Cue Stacks\tMeta+Ctrl+S",
+                              << QStringList {"Hide Cue Stacks\tCtrl+Alt+S",
                                               "Show View\tCtrl+Alt+V",
                                               "Toggle Full Screen\tMeta+Ctrl+F"};
         QTest::newRow("Cue") << "Cue"
@@ -406,6 +406,94 @@ private Q_SLOTS:
         // An entry without a key leaves the item its own key.
         QAction *remove = item(f.app->editMenuCommands()->menu(), QStringLiteral("Delete"));
         QCOMPARE(remove->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Backspace));
+    }
+
+    // A Timer or Cue key stored on a fixed key outside the table (a key the table keeps across
+    // launches) gives way to it: Qt runs neither of two items on one key.
+    void storedKeysGiveWayToFixedKeys_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("modifiers");
+        QTest::addColumn<QString>("holder"); // "menu/item"; empty: a key of no menu item
+        QTest::addColumn<QKeySequence>("pressed");
+        QTest::newRow("Debug Console")
+            << "countdownStart"
+            << "d" << QStringList {"command", "option"} << "Window/Debug Console"
+            << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D);
+        QTest::newRow("Show View") << "nextCue"
+                                   << "v" << QStringList {"option", "command"} << "View/Show View"
+                                   << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V);
+        QTest::newRow("Find and Replace")
+            << "countdownPause"
+            << "f" << QStringList {"command", "option"} << "Edit/Find and Replace…"
+            << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F);
+        QTest::newRow("Restore from Backup")
+            << "addCue"
+            << "r" << QStringList {"command", "shift"} << "File/Restore from Backup…"
+            << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R);
+        QTest::newRow("Hide Cue Stacks")
+            << "countdownReset"
+            << "s" << QStringList {"command", "option"} << "View/Hide Cue Stacks"
+            << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S);
+        QTest::newRow("Delete") << "previousCue" << QString(QChar(0x232B))
+                                << QStringList {"command"} << "Edit/Delete"
+                                << QKeySequence(Qt::CTRL | Qt::Key_Backspace);
+        QTest::newRow("jump bar") << "countdownToTimeStart"
+                                  << "1" << QStringList {"option"} << QString()
+                                  << QKeySequence(Qt::ALT | Qt::Key_1);
+        // Alt+@ is Alt+Shift+2 pressed: the jump bar's second section.
+        QTest::newRow("jump bar by its character")
+            << "countdownToTimeNext"
+            << "@" << QStringList {"option", "shift"} << QString()
+            << QKeySequence(Qt::ALT | Qt::Key_At);
+    }
+
+    void storedKeysGiveWayToFixedKeys()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, key);
+        QFETCH(QStringList, modifiers);
+        QFETCH(QString, holder);
+        QFETCH(QKeySequence, pressed);
+        ShellFixture f;
+        f.app->settingsManager().shortcutsManager().updateShortcut(id, key, modifiers);
+        // The next launch reads the stored key.
+        f.app.reset();
+        f.defaults
+            = std::make_unique<UserDefaults>(f.dir.filePath(QStringLiteral("defaults.json")));
+        f.app = std::make_unique<BrevantApp>(*f.defaults, f.panels);
+        f.show();
+        QCOMPARE(f.app->settingsManager().shortcutsManager().shortcuts().at(0).id, "new");
+        QStringList holders;
+        const QList<QAction *> menus = f.app->menuBar()->actions();
+        for (const QAction *menu : menus) {
+            for (const QAction *action : menu->menu()->actions()) {
+                if (action->shortcuts().contains(pressed))
+                    holders.append(menu->text() + QLatin1Char('/') + action->text());
+            }
+        }
+        QCOMPARE(holders, holder.isEmpty() ? QStringList() : QStringList {holder});
+        QVERIFY(!f.app->settingsManager().shortcutsManager().shortcutDisplayString(id));
+        if (holder == QLatin1String("Window/Debug Console")) {
+            CommandLog log({AppCommandNames::showCommand});
+            QTest::keyClick(f.window(), Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+            QVERIFY(f.app->appDelegate().debugWindow());
+            QTRY_VERIFY(f.app->appDelegate().debugWindow()->isVisible());
+            QVERIFY(log.entries.isEmpty());
+            f.app->appDelegate().debugWindow()->close();
+        }
+    }
+
+    // Beside the table's key for full screen the main window answers the desktop's own, F11.
+    void desktopFullScreenKey()
+    {
+        ShellFixture f;
+        f.show();
+        QTest::keyClick(f.window(), Qt::Key_F11);
+        QTRY_VERIFY(f.window()->isFullScreen());
+        QTest::keyClick(f.window(), Qt::Key_F11);
+        QTRY_VERIFY(!f.window()->isFullScreen());
     }
 
     void arrowsAndDeleteOnTheCueTable()

@@ -1,7 +1,10 @@
 #include "ShellFixture.h"
 #include "app/AppCommandNames.h"
+#include "app/AppDelegate.h"
 #include "app/HelpMenuCommands.h"
 #include "app/ShowMenuCommands.h"
+#include "app/WindowMenuCommands.h"
+#include "model/KeyboardShortcutsManager.h"
 #include "model/SettingsManager.h"
 #include "platform/NotificationCenter.h"
 #include "settings/HighlightRuleRow.h"
@@ -12,9 +15,11 @@
 #include "settings/ShortcutRowView.h"
 #include "stacks/CueStackDetailView.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -78,6 +83,16 @@ class tst_SettingsWindow : public QObject
         QTest::keyPress(view, key, modifiers);
         QTest::keyPress(view, Qt::Key_Return);
         QVERIFY(!row->isEditing());
+    }
+
+    static KeyboardShortcut shortcutOf(ShellFixture &f, const QString &id)
+    {
+        for (const KeyboardShortcut &shortcut :
+             f.app->settingsManager().shortcutsManager().shortcuts()) {
+            if (shortcut.id == id)
+                return shortcut;
+        }
+        return {};
     }
 
     static int cueCount(ShellFixture &f) { return int(f.hub().cueStacks().at(0).cues.size()); }
@@ -165,6 +180,159 @@ private Q_SLOTS:
         QTest::keyClick(f.window(), Qt::Key_BracketRight, Qt::ControlModifier);
         QCOMPARE(commands, QStringList {QStringLiteral("countdownStart")});
         QCOMPARE(f.hub().selectedCueIndex(), 1);
+    }
+
+    // Qt reports Ctrl+Shift+1 as Ctrl+Shift+! and matches it against Ctrl+! (QTest presses
+    // match literally, so the press below is the sequence Qt looks for, not the raw keys).
+    void recordedShiftedKeyRunsItsCommandAtOnceAndAfterARelaunch()
+    {
+        ShellFixture f;
+        f.show();
+        SettingsView *view = openOn(f, QStringLiteral("shortcuts"));
+        QVERIFY(view);
+        record(view, QStringLiteral("countdownToTimeStart"), Qt::Key_Exclam,
+               Qt::ControlModifier | Qt::ShiftModifier);
+        const KeyboardShortcut stored = shortcutOf(f, QStringLiteral("countdownToTimeStart"));
+        QCOMPARE(stored.key, QStringLiteral("!"));
+        QCOMPARE(stored.modifiers,
+                 (QList<QString> {QStringLiteral("command"), QStringLiteral("shift")}));
+        view->close();
+
+        for (int launch = 0; launch < 2; ++launch) {
+            if (launch == 1) {
+                f.app.reset();
+                f.defaults = std::make_unique<UserDefaults>(
+                    f.dir.filePath(QStringLiteral("defaults.json")));
+                f.app = std::make_unique<BrevantApp>(*f.defaults, f.panels);
+                f.show();
+            }
+            activate(f.window());
+            QAction *start = item(f.app->showMenuCommands()->timerMenu(),
+                                  QStringLiteral("Start Countdown to Time"));
+            QVERIFY(start);
+            const QKeySequence bound(Qt::CTRL | Qt::Key_Exclam);
+            QCOMPARE(start->shortcut(), bound);
+            QCOMPARE(f.app->settingsManager().shortcutsManager().shortcutDisplayString(
+                         QStringLiteral("countdownToTimeStart")),
+                     std::optional<QString>(bound.toString(QKeySequence::NativeText)));
+            QStringList commands;
+            QObject context;
+            NotificationCenter::defaultCenter().observe(
+                AppCommandNames::showCommand, &context,
+                [&commands](const Notification &n) { commands.append(n.object.toString()); });
+            QTest::keyClick(f.window(), Qt::Key_Exclam, Qt::ControlModifier);
+            QCOMPARE(commands, QStringList {QStringLiteral("countdownToTimeStart")});
+        }
+    }
+
+    // A key that a fixed key outside the table runs is refused with a note in the row; the row
+    // keeps its key and that key goes on running its command, and the fixed key its own.
+    void recordingAFixedKeyIsRefused()
+    {
+        ShellFixture f;
+        f.show();
+        SettingsView *view = openOn(f, QStringLiteral("shortcuts"));
+        QVERIFY(view);
+        ShortcutRowView *row = view->shortcutsPane()->row(QStringLiteral("countdownStart"));
+        QVERIFY(row);
+        QTest::mouseClick(row->capsButton(), Qt::LeftButton);
+        QTest::keyPress(view, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+        QTest::keyPress(view, Qt::Key_Return);
+        const KeyboardShortcut kept = shortcutOf(f, QStringLiteral("countdownStart"));
+        QCOMPARE(kept.key, QStringLiteral("1"));
+        QCOMPARE(kept.modifiers, QList<QString> {QStringLiteral("command")});
+        auto *note = row->findChild<QLabel *>(QStringLiteral("shortcutNoteLabel"));
+        QVERIFY(note);
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("Used by Debug Console"));
+        QVERIFY(row->isEditing());
+        QTest::keyPress(view, Qt::Key_Escape);
+        QVERIFY(!row->isEditing());
+        QVERIFY(!note->isVisible());
+        view->close();
+
+        activate(f.window());
+        QAction *console
+            = item(f.app->windowMenuCommands()->menu(), QStringLiteral("Debug Console"));
+        QVERIFY(console);
+        QSignalSpy opened(console, &QAction::triggered);
+        QStringList commands;
+        QObject context;
+        NotificationCenter::defaultCenter().observe(
+            AppCommandNames::showCommand, &context,
+            [&commands](const Notification &n) { commands.append(n.object.toString()); });
+        QTest::keyClick(f.window(), Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(opened.size(), 1);
+        QTest::keyClick(f.window(), Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(commands, QStringList {QStringLiteral("countdownStart")});
+        if (QWidget *window = f.app->appDelegate().debugWindow())
+            window->close();
+    }
+
+    // Escape and Ctrl+W close the window wherever its focus is.
+    void keysCloseTheWindow_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("escape on General") << "general" << int(Qt::Key_Escape) << 0;
+        QTest::newRow("ctrl+w on General")
+            << "general" << int(Qt::Key_W) << int(Qt::ControlModifier);
+        QTest::newRow("escape on Shortcuts") << "shortcuts" << int(Qt::Key_Escape) << 0;
+        QTest::newRow("ctrl+w on Highlights")
+            << "highlights" << int(Qt::Key_W) << int(Qt::ControlModifier);
+    }
+
+    void keysCloseTheWindow()
+    {
+        QFETCH(QString, tab);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        ShellFixture f;
+        f.show();
+        SettingsView *view = openOn(f, tab);
+        QVERIFY(view);
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        view->tabs()->currentWidget()->setFocus();
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : view;
+        QCOMPARE(focus->window(), view);
+        QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!view->isVisible());
+    }
+
+    // While recording, Ctrl+W is a key to record and Escape cancels; recorded for a menu item,
+    // Ctrl+W runs it in the main window and still closes the settings window.
+    void recorderTakesTheCloseKeys()
+    {
+        ShellFixture f;
+        f.show();
+        SettingsView *view = openOn(f, QStringLiteral("shortcuts"));
+        QVERIFY(view);
+        ShortcutRowView *row = view->shortcutsPane()->row(QStringLiteral("countdownStart"));
+        QTest::mouseClick(row->capsButton(), Qt::LeftButton);
+        QTest::keyPress(view, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(view->isVisible());
+        QTest::keyPress(view, Qt::Key_Return);
+        QVERIFY(!row->isEditing());
+        QCOMPARE(shortcutOf(f, QStringLiteral("countdownStart")).key, QStringLiteral("w"));
+
+        QTest::mouseClick(row->capsButton(), Qt::LeftButton);
+        QTest::keyPress(view, Qt::Key_Escape);
+        QVERIFY(!row->isEditing());
+        QVERIFY(view->isVisible());
+        QCOMPARE(shortcutOf(f, QStringLiteral("countdownStart")).key, QStringLiteral("w"));
+
+        QStringList commands;
+        QObject context;
+        NotificationCenter::defaultCenter().observe(
+            AppCommandNames::showCommand, &context,
+            [&commands](const Notification &n) { commands.append(n.object.toString()); });
+        QTest::keyClick(view, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(!view->isVisible());
+        QVERIFY(commands.isEmpty());
+        activate(f.window());
+        QTest::keyClick(f.window(), Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(commands, QStringList {QStringLiteral("countdownStart")});
     }
 
     void highlightRulesReachTheCueTableAndTheHubAtOnce()

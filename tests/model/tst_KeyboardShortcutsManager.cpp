@@ -452,19 +452,47 @@ void TestKeyboardShortcutsManager::displayString_data()
     QTest::newRow("no modifiers") << QStringLiteral("q") << QStringList() << QStringLiteral("Q");
     QTest::newRow("minus") << QStringLiteral("-") << QStringList {QStringLiteral("option")}
                            << shown("⌥\u2212", "Alt+-");
-    QTest::newRow("comma") << QStringLiteral(",") << QStringList {QStringLiteral("command")}
-                           << shown("⌘,", "Ctrl+,");
+    // (With "command" alone the comma is Preferences' key, earlier in the table.)
+    QTest::newRow("comma") << QStringLiteral(",") << QStringList {QStringLiteral("option")}
+                           << shown("⌥,", "Alt+,");
     QTest::newRow("arrow") << QStringLiteral("↓") << QStringList {QStringLiteral("control")}
                            << shown("⌃↓", "Meta+Down");
-    QTest::newRow("accented letter is one character")
-        << QStringLiteral("e\u0301") << QStringList {QStringLiteral("command")}
-        << shown("⌘E\u0301", "Ctrl+E\u0301");
+    // A hint shows only a key that runs its command: none for keys no menu item can take.
+    QTest::newRow("accented letter has no key of its own")
+        << QStringLiteral("e\u0301") << QStringList {QStringLiteral("command")} << QString();
     QTest::newRow("letter beyond the basic plane")
-        << QStringLiteral("\U00010428") << QStringList() << QStringLiteral("\U00010400");
-    QTest::newRow("longer key unchanged")
-        << QStringLiteral("f5") << QStringList {QStringLiteral("command")}
-        << shown("⌘f5", "Ctrl+f5");
+        << QStringLiteral("\U00010428") << QStringList() << QString();
+    QTest::newRow("longer key") << QStringLiteral("f5") << QStringList {QStringLiteral("command")}
+                                << QString();
     QTest::newRow("empty key") << QString() << QStringList {QStringLiteral("command")} << QString();
+    // A character Shift makes is bound, and shown, without that Shift.
+    QTest::newRow("shifted digit")
+        << QStringLiteral("!") << QStringList {QStringLiteral("command"), QStringLiteral("shift")}
+        << shown("⌘!", "Ctrl+!");
+    QTest::newRow("shifted bracket")
+        << QStringLiteral("{") << QStringList {QStringLiteral("shift"), QStringLiteral("option")}
+        << shown("⌥{", "Alt+{");
+    QTest::newRow("shifted letter keeps its shift")
+        << QStringLiteral("k") << QStringList {QStringLiteral("command"), QStringLiteral("shift")}
+        << shown("⇧⌘K", "Ctrl+Shift+K");
+    // The first row of two with the same keys takes them; a fixed key outside the table keeps
+    // its own.
+    QTest::newRow("keys of an earlier row")
+        << QStringLiteral("s") << QStringList {QStringLiteral("command")} << QString();
+    QTest::newRow("Debug Console's key")
+        << QStringLiteral("d") << QStringList {QStringLiteral("command"), QStringLiteral("option")}
+        << QString();
+    QTest::newRow("Restore from Backup's key")
+        << QStringLiteral("r") << QStringList {QStringLiteral("shift"), QStringLiteral("command")}
+        << QString();
+    QTest::newRow("jump bar's first key")
+        << QStringLiteral("1")
+        << QStringList {onMacOS ? QStringLiteral("control") : QStringLiteral("option")}
+        << QString();
+    // Alt+@ is Alt+Shift+2 pressed, the jump bar's second section's key there.
+    QTest::newRow("jump bar's second key by its character")
+        << QStringLiteral("@") << QStringList {QStringLiteral("option"), QStringLiteral("shift")}
+        << shown("⌥@", "");
 }
 
 void TestKeyboardShortcutsManager::displayString()

@@ -114,6 +114,32 @@ private Q_SLOTS:
         QTest::newRow("several characters give none")
             << "Tab" << QStringList {"command"} << QKeySequence();
         QTest::newRow("empty gives none") << "" << QStringList {"command"} << QKeySequence();
+        // Qt matches a character Shift made without that Shift: Ctrl+Shift+1 matches Ctrl+!.
+        QTest::newRow("shifted digit without its shift")
+            << "!" << QStringList {"command", "shift"} << QKeySequence(Qt::CTRL | Qt::Key_Exclam);
+        QTest::newRow("shifted bracket without its shift")
+            << "{" << QStringList {"shift", "option"} << QKeySequence(Qt::ALT | Qt::Key_BraceLeft);
+        QTest::newRow("shifted slash without its shift")
+            << "?" << QStringList {"command", "shift"} << QKeySequence(Qt::CTRL | Qt::Key_Question);
+        QTest::newRow("letter keeps its shift") << "s" << QStringList {"command", "shift"}
+                                                << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+        QTest::newRow("arrow keeps its shift") << QString(QChar(0x2191)) << QStringList {"shift"}
+                                               << QKeySequence(Qt::SHIFT | Qt::Key_Up);
+        // The keys the recorder names by a character of their own.
+        QTest::newRow("tab") << "\t" << QStringList {"command"}
+                             << QKeySequence(Qt::CTRL | Qt::Key_Tab);
+        QTest::newRow("tab with shift is backtab")
+            << "\t" << QStringList {"command", "shift"} << QKeySequence(Qt::CTRL | Qt::Key_Backtab);
+        QTest::newRow("delete") << QString(QChar(0x232B)) << QStringList {"option"}
+                                << QKeySequence(Qt::ALT | Qt::Key_Backspace);
+        QTest::newRow("home") << QString(QChar(0x2196)) << QStringList {"command"}
+                              << QKeySequence(Qt::CTRL | Qt::Key_Home);
+        QTest::newRow("end") << QString(QChar(0x2198)) << QStringList {"command"}
+                             << QKeySequence(Qt::CTRL | Qt::Key_End);
+        QTest::newRow("page up") << QString(QChar(0x21DE)) << QStringList {"command"}
+                                 << QKeySequence(Qt::CTRL | Qt::Key_PageUp);
+        QTest::newRow("page down") << QString(QChar(0x21DF)) << QStringList {"command"}
+                                   << QKeySequence(Qt::CTRL | Qt::Key_PageDown);
     }
 
     void keySequenceOfTableEntry()

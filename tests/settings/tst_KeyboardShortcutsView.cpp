@@ -71,6 +71,64 @@ class tst_KeyboardShortcutsView : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Keys a fixed key outside the table runs are refused: the row keeps its keys, says who
+    // holds them and goes on recording; a free key is then taken and the note goes.
+    void keysOfAFixedCommandAreRefused_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("Debug Console")
+            << int(Qt::Key_D) << int(Qt::ControlModifier | Qt::AltModifier)
+            << "Used by Debug Console";
+        QTest::newRow("Show View")
+            << int(Qt::Key_V) << int(Qt::ControlModifier | Qt::AltModifier) << "Used by Show View";
+        QTest::newRow("Find and Replace")
+            << int(Qt::Key_F) << int(Qt::ControlModifier | Qt::AltModifier)
+            << "Used by Find and Replace";
+        QTest::newRow("Restore from Backup")
+            << int(Qt::Key_R) << int(Qt::ControlModifier | Qt::ShiftModifier)
+            << "Used by Restore from Backup";
+        QTest::newRow("Delete") << int(Qt::Key_Backspace) << int(Qt::ControlModifier)
+                                << "Used by Delete";
+#ifndef Q_OS_MACOS
+        QTest::newRow("Hide Cue Stacks")
+            << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::AltModifier)
+            << "Used by Hide Cue Stacks";
+        QTest::newRow("jump bar, first section")
+            << int(Qt::Key_1) << int(Qt::AltModifier) << "Used by Jump Bar";
+        // Alt+Shift+2 arrives as Alt+Shift+@.
+        QTest::newRow("jump bar, second section")
+            << int(Qt::Key_At) << int(Qt::AltModifier | Qt::ShiftModifier) << "Used by Jump Bar";
+#endif
+    }
+
+    void keysOfAFixedCommandAreRefused()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, note);
+        SettingsFixture f;
+        ShortcutsHost host(f);
+        host.record("countdownStart", Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        KeyboardShortcut kept = shortcutOf(*f.manager, QStringLiteral("countdownStart"));
+        QCOMPARE(kept.key, QStringLiteral("1"));
+        QCOMPARE(kept.modifiers, QList<QString> {QStringLiteral("command")});
+        ShortcutRowView *row = host.row("countdownStart");
+        auto *label = row->findChild<QLabel *>(QStringLiteral("shortcutNoteLabel"));
+        QVERIFY(label);
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), note);
+        QVERIFY(row->isEditing());
+
+        QTest::keyPress(&host.pane, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+        QTest::keyPress(&host.pane, Qt::Key_Return);
+        kept = shortcutOf(*f.manager, QStringLiteral("countdownStart"));
+        QCOMPARE(kept.key, QStringLiteral("k"));
+        QVERIFY(!row->isEditing());
+        QVERIFY(!label->isVisible());
+    }
+
     void sectionsAndRowsInOrder()
     {
         SettingsFixture f;

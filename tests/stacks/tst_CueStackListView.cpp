@@ -299,7 +299,7 @@ void TestCueStackListView::header()
     SidebarOwner owner(namedStacks({QStringLiteral("A")}));
     CueStackListView &view = owner.view;
     QCOMPARE(view.titleLabel()->text(), QStringLiteral("CUE STACKS"));
-    QCOMPARE(view.hideButton()->toolTip(), QStringLiteral("Hide Cue Stacks (Meta+Ctrl+S)"));
+    QCOMPARE(view.hideButton()->toolTip(), QStringLiteral("Hide Cue Stacks (Ctrl+Alt+S)"));
     QCOMPARE(view.hideButton()->accessibleName(), QStringLiteral("Hide Cue Stacks"));
     QCOMPARE(view.addButton()->toolTip(), QStringLiteral("Add Cue Stack"));
     QCOMPARE(view.reorderButton()->toolTip(), QStringLiteral("Reorder Cue Stacks"));

@@ -199,11 +199,11 @@ void TestDemoJumpBar::helpTexts_data()
         << 3 << QStringLiteral("Word Copilot") << QStringLiteral("Word") << QStringLiteral("42")
         << 0
         << QStringLiteral("Jump to the cue before Demo 3, so GO starts it: Word Copilot (cue 42)  "
-                          "Meta+3\nRight-click to rename.");
+                          "Alt+3\nRight-click to rename.");
     QTest::newRow("second section")
         << 2 << QStringLiteral("Word Copilot") << QStringLiteral("Word") << QString() << 1
         << QStringLiteral(
-               "Jump to the cue before Demo 2, so GO starts it: Word Copilot  Meta+Alt+2\n"
+               "Jump to the cue before Demo 2, so GO starts it: Word Copilot  Alt+Shift+2\n"
                "Right-click to rename.");
     QTest::newRow("third section has no shortcut")
         << 2 << QStringLiteral("Word") << QStringLiteral("Word") << QStringLiteral("7") << 2
@@ -215,11 +215,11 @@ void TestDemoJumpBar::helpTexts_data()
                           "Right-click to rename.");
     QTest::newRow("custom name shown after the colon")
         << 1 << QStringLiteral("Word Copilot") << QStringLiteral("Keynote") << QString() << 0
-        << QStringLiteral("Jump to the cue before Demo 1, so GO starts it: Keynote  Meta+1\n"
+        << QStringLiteral("Jump to the cue before Demo 1, so GO starts it: Keynote  Alt+1\n"
                           "Right-click to rename.");
     QTest::newRow("no name or title")
         << 1 << QString() << QString() << QString() << 0
-        << QStringLiteral("Jump to the cue before Demo 1, so GO starts it  Meta+1\n"
+        << QStringLiteral("Jump to the cue before Demo 1, so GO starts it  Alt+1\n"
                           "Right-click to rename.");
 }
 
@@ -327,7 +327,7 @@ void TestDemoJumpBar::chooserShowsTheSavedRule()
     QCOMPARE(qobject_cast<QToolButton *>(bar.chooser())->text(), QStringLiteral("VIDEOS"));
     QCOMPARE(titles(bar.buttons()),
              (QStringList {QStringLiteral("1 Sizzle reel"), QStringLiteral("2 ")}));
-    QVERIFY(bar.buttons().first()->helpText().contains(QStringLiteral("Meta+Alt+1")));
+    QVERIFY(bar.buttons().first()->helpText().contains(QStringLiteral("Alt+Shift+1")));
 
     // Case is ignored; a keyword of a rule that is gone shows the first section unchanged.
     owner.defaults.setValue(DemoJumpBar::ruleKeywordKey, QStringLiteral("Demo"));
@@ -366,7 +366,7 @@ void TestDemoJumpBar::buttonsJumpAndShowTheCurrentGroup()
     QCOMPARE(buttons.at(0)->accessibleName(), QStringLiteral("Stand by for Demo 1, Word"));
     QCOMPARE(buttons.at(0)->helpText(),
              QStringLiteral("Jump to the cue before Demo 1, so GO starts it: Word Copilot (cue 2)  "
-                            "Meta+1\nRight-click to rename."));
+                            "Alt+1\nRight-click to rename."));
     // Shown escaped: a cue's text is never read as markup.
     QVERIFY(buttons.at(0)->toolTip().contains(QStringLiteral("<br>")));
 }
@@ -375,20 +375,21 @@ void TestDemoJumpBar::digitShortcuts()
 {
     BarOwner owner(1200);
     owner.show();
-    QTest::keyClick(&owner.window, Qt::Key_2, Qt::MetaModifier);
+    // Super with digits is the desktop's on Linux: the bar takes Alt, then Alt with Shift.
+    QTest::keyClick(&owner.window, Qt::Key_2, Qt::AltModifier);
     QCOMPARE(owner.jumps, QList<int> {5});
-    QTest::keyClick(&owner.window, Qt::Key_1, Qt::MetaModifier | Qt::AltModifier);
+    QTest::keyClick(&owner.window, Qt::Key_1, Qt::AltModifier | Qt::ShiftModifier);
     QCOMPARE(owner.jumps, (QList<int> {5, 3}));
-    QTest::keyClick(&owner.window, Qt::Key_3, Qt::MetaModifier);
+    QTest::keyClick(&owner.window, Qt::Key_3, Qt::AltModifier);
     QTest::keyClick(&owner.window, Qt::Key_1, Qt::ControlModifier);
     QCOMPARE(owner.jumps, (QList<int> {5, 3}));
 
     // In the chooser form only the shown section answers, with its own modifiers.
     owner.bar.resize(200, 36);
     QVERIFY(!owner.bar.isOneLine());
-    QTest::keyClick(&owner.window, Qt::Key_1, Qt::MetaModifier | Qt::AltModifier);
+    QTest::keyClick(&owner.window, Qt::Key_1, Qt::AltModifier | Qt::ShiftModifier);
     QCOMPARE(owner.jumps, (QList<int> {5, 3}));
-    QTest::keyClick(&owner.window, Qt::Key_1, Qt::MetaModifier);
+    QTest::keyClick(&owner.window, Qt::Key_1, Qt::AltModifier);
     QCOMPARE(owner.jumps, (QList<int> {5, 3, 1}));
 }
 
