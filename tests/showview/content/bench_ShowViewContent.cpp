@@ -81,8 +81,10 @@ void BenchShowViewContent::parseThousandRows()
     std::optional<CDDDocument> document;
     QBENCHMARK
     {
-        document
+        auto parsed
             = CDDParser::parse(m_grid, QStringLiteral("Bench"), QDateTime::currentDateTimeUtc());
+        if (parsed)
+            document = std::move(parsed).value();
     }
     QVERIFY(document);
     QCOMPARE(document->items.size(), rowCount);
