@@ -1,4 +1,5 @@
 #include "BenchmarkSize.h"
+#include "StdoutCapture.h"
 #include "showview/content/CDDCache.h"
 #include "showview/content/CDDParser.h"
 #include "showview/content/CueRowMatcher.h"
@@ -8,7 +9,8 @@
 #include <QtTest>
 
 // Figures for a show-sized CDD: parsing 1,000 rows, lining 500 cues up with 1,000 rows, and the
-// cache file's write and read. Run a release build with -median N for steadier numbers.
+// cache file's write and read; and how soon matching gives up on a stack and a CDD far too large
+// to align. Run a release build with -median N for steadier numbers.
 class BenchShowViewContent : public QObject
 {
     Q_OBJECT
@@ -16,6 +18,7 @@ private Q_SLOTS:
     void initTestCase();
     void parseThousandRows();
     void matchFiveHundredCuesToThousandRows();
+    void matchPastTheAlignmentBound();
     void cacheWriteAndRead();
 
 private:
@@ -98,6 +101,35 @@ void BenchShowViewContent::matchFiveHundredCuesToThousandRows()
         lineup = matchCuesToRows(m_cues, m_document.items);
     }
     QCOMPARE(lineup.size(), cueCount);
+}
+
+void BenchShowViewContent::matchPastTheAlignmentBound()
+{
+    const int cues = benchmarkSize(30000, 5000);
+    const int rows = benchmarkSize(80000, 4000);
+    QList<CDDItem> items;
+    items.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        CDDItem item;
+        item.id = r + 1;
+        item.title = QStringLiteral("Moment %1").arg(r);
+        items.append(item);
+    }
+    QList<Cue> stack;
+    stack.reserve(cues);
+    for (int c = 0; c < cues; ++c) {
+        Cue cue;
+        cue.values = {QString::number(c), QStringLiteral("Moment %1").arg(c)};
+        stack.append(cue);
+    }
+    QMap<int, qint64> lineup;
+    StdoutCapture skipped;
+    QBENCHMARK
+    {
+        lineup = matchCuesToRows(stack, items);
+    }
+    QVERIFY(lineup.isEmpty());
+    QVERIFY(!skipped.finish().isEmpty());
 }
 
 void BenchShowViewContent::cacheWriteAndRead()
