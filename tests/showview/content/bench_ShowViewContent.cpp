@@ -9,14 +9,16 @@
 #include <QtTest>
 
 // Figures for a show-sized CDD: parsing 1,000 rows, lining 500 cues up with 1,000 rows, and the
-// cache file's write and read; and how soon matching gives up on a stack and a CDD far too large
-// to align. Run a release build with -median N for steadier numbers.
+// cache file's write and read; parsing 5,000 rows that each carry a 32,700-character comment no
+// field reads (Excel's longest cell); and how soon matching gives up on a stack and a CDD far too
+// large to align. Run a release build with -median N for steadier numbers.
 class BenchShowViewContent : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
     void parseThousandRows();
+    void parseRowsWithLongCells();
     void matchFiveHundredCuesToThousandRows();
     void matchPastTheAlignmentBound();
     void cacheWriteAndRead();
@@ -91,6 +93,24 @@ void BenchShowViewContent::parseThousandRows()
     }
     QVERIFY(document);
     QCOMPARE(document->items.size(), rowCount);
+}
+
+void BenchShowViewContent::parseRowsWithLongCells()
+{
+    const int rows = benchmarkSize(5000, 300);
+    const QString comment = QStringLiteral("Comment ").repeated(4087) + QStringLiteral("end.");
+    QList<QStringList> grid {
+        {QStringLiteral("Section"), QStringLiteral("Slides"), QStringLiteral("Comments")}};
+    for (int r = 0; r < rows; ++r)
+        grid.append({QStringLiteral("Row %1").arg(r), QString::number(r), comment});
+    qsizetype items = 0;
+    QBENCHMARK
+    {
+        const auto parsed
+            = CDDParser::parse(grid, QStringLiteral("Bench"), QDateTime::currentDateTimeUtc());
+        items = parsed ? parsed->items.size() : -1;
+    }
+    QCOMPARE(items, rows);
 }
 
 void BenchShowViewContent::matchFiveHundredCuesToThousandRows()
