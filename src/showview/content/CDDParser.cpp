@@ -95,12 +95,11 @@ QString textOf(const QString &cell, QStringView view)
     return view.size() == cell.size() ? cell : view.toString();
 }
 
-// The first characters of a header cell past its leading white space and line breaks, lowered.
-QString titleStart(const QString &headerText)
+// The first characters of a header cell, lowered, past the leading characters that skips.
+template<typename Skips> QString titleStart(const QString &headerText, Skips skips)
 {
     qsizetype start = 0;
-    while (start < headerText.size()
-           && (isHorizontalSpace(headerText.at(start)) || isLineEnd(headerText.at(start))))
+    while (start < headerText.size() && skips(headerText.at(start)))
         ++start;
     return headerText.mid(start, maxTitleCharacters).toLower();
 }
@@ -304,7 +303,10 @@ std::optional<HeaderRow> findHeaderRow(const QList<QStringList> &rows)
 
 std::optional<Field> field(const QString &headerText)
 {
-    const QString title = trimmedSpaces(lineBreaksAsSpaces(titleStart(headerText)));
+    // Line breaks read as spaces, so they are skipped with the spaces.
+    const QString title = trimmedSpaces(lineBreaksAsSpaces(titleStart(headerText, [](QChar c) {
+        return isHorizontalSpace(c) || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    })));
     if (title.startsWith(QLatin1String("section")))
         return Field::section;
     if (title.startsWith(QLatin1String("speaker")))
@@ -334,7 +336,9 @@ QList<qsizetype> posterColumns(const QStringList &headerRow)
 {
     QList<qsizetype> columns;
     for (qsizetype c = 0; c < headerRow.size(); ++c) {
-        const QString title = titleStart(headerRow.at(c));
+        const QString title = titleStart(headerRow.at(c), [](QChar character) {
+            return isHorizontalSpace(character) || isLineEnd(character);
+        });
         if (startsWithAny(title, {"customer poster", "poster"}))
             columns.append(c);
     }

@@ -140,6 +140,12 @@ void TestCDDParser::headerTitles_data()
     add("screen alone", QStringLiteral("Screen"), std::nullopt);
     add("empty", QString(), std::nullopt);
     add("posters", QStringLiteral("Posters"), std::nullopt);
+    // A title is told by its beginning, however long the cell and its leading white space.
+    add("long title after line breaks",
+        QString(200, QLatin1Char(' ')) + QStringLiteral("\r\n\nBroadcast\r\nScreen ")
+            + QString(100'000, QLatin1Char('x')),
+        Field::broadcastLook);
+    add("other line ends are no white space", QStringLiteral("\u2028Section"), std::nullopt);
 }
 
 void TestCDDParser::headerTitles()
@@ -505,6 +511,10 @@ void TestCDDParser::posterColumns()
                  {QStringLiteral("Section"), QStringLiteral(" Posters\n"), QStringLiteral("Slides"),
                   QStringLiteral("Customer Poster L"), QStringLiteral("Side posters")}),
              (QList<qsizetype> {1, 3}));
+    // Told by its beginning past white space and line ends of any kind, however long the cell.
+    QCOMPARE(CDDParser::posterColumns(
+                 {QStringLiteral("\u2028\t\vPosters ") + QString(100'000, QLatin1Char('x'))}),
+             QList<qsizetype> {0});
 }
 
 void TestCDDParser::notesInColumnOrderWithoutRepeats()
