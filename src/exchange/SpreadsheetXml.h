@@ -39,13 +39,27 @@ inline std::optional<int> digitsValue(QStringView text)
     return int(value);
 }
 
-// A whole number with an optional sign, as a cell's style, a row number or a shared-string
-// index is written; nothing when it does not read.
+// A whole number as a cell's style, a row number or a shared-string index is written: an
+// optional sign, then digits only (no white space); nothing when it does not read or is too
+// large for 64 bits.
 inline std::optional<qint64> wholeNumber(QStringView text)
 {
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
+    const bool negative = text.startsWith(u'-');
+    if (negative || text.startsWith(u'+'))
+        text = text.sliced(1);
+    if (text.isEmpty())
+        return std::nullopt;
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    quint64 magnitude = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const quint64 digit = c.unicode() - u'0';
+        if (magnitude > (limit - digit) / 10)
+            return std::nullopt;
+        magnitude = magnitude * 10 + digit;
+    }
+    return negative ? qint64(0 - magnitude) : qint64(magnitude);
 }
 
 } // namespace SpreadsheetXml

@@ -28,4 +28,5 @@ void WorkbookParser::parse(const QByteArray &bytes)
             m_date1904 = value == u"1" || value == u"true";
         }
     }
+    m_wellFormed = !xml.hasError();
 }

@@ -102,6 +102,10 @@ Result<QList<Sheet>, ReadError> readWorkbook(const QString &workbookName,
         SharedStringsParser parser;
         parser.parse(*member);
         sharedStrings = parser.strings();
+        // Cells keep their text trimmed; trimmed once here, every cell pointing at a string
+        // shares it instead of holding its own trimmed copy.
+        for (QString &text : sharedStrings)
+            text = std::move(text).trimmed();
     }
     QStringList styles;
     if (const auto member = readMember(QStringLiteral("xl/styles.xml"))) {
@@ -117,6 +121,14 @@ Result<QList<Sheet>, ReadError> readWorkbook(const QString &workbookName,
     }
     WorkbookParser book;
     book.parse(*workbook);
+    // A damaged sheet list would read as a workbook without the sheets it has.
+    if (!book.wellFormed())
+        return R::failure(
+            {ReadError::Kind::unreadableMember,
+             workbookName,
+             {},
+             ZipMemberError {ZipMemberError::Kind::damaged, QStringLiteral("xl/workbook.xml")}
+                 .description()});
 
     QList<Sheet> sheets;
     // A client workbook may carry one stray cell far out on a tab nobody uses; that tab is left

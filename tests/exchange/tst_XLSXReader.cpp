@@ -169,6 +169,21 @@ void TestXLSXReader::members_data()
     QTest::newRow("1904 dates") << dated1904
                                 << Rows {{"1/2/1905", "367", "367", "#N/A", "367", "#REF!", "367"}};
 
+    // An index is a whole number as written, with no white space around it.
+    auto spaced = oneSheet(R"(<row r="1"><c t="s"><v> 0</v></c><c t="s"><v>0 </v></c>
+        <c t="s"><v>+1</v></c><c s=" 1"><v>367</v></c><c s="2"><v>367</v></c>
+        <c s="3"><v>367</v></c><c s="1"><v>367</v></c></row>)");
+    spaced.insert("xl/sharedStrings.xml",
+                  R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
+        <si><t>first</t></si><si><t>second</t></si></sst>)");
+    spaced.insert("xl/styles.xml",
+                  R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
+        <numFmts><numFmt numFmtId=" 164" formatCode="d/m/yyyy"/></numFmts>
+        <cellXfs><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId=" 14"/><xf numFmtId="164"/>
+        </cellXfs></styleSheet>)");
+    QTest::newRow("indexes with white space read as no index")
+        << spaced << Rows {{"", "", "second", "367", "367", "367", "1/1/1901"}};
+
     QTest::newRow("formula text is not captured")
         << oneSheet(R"(<row r="1"><c><f>SUM(A2:A3)</f><v>5</v></c><c t="str"><f>A1</f></c></row>)")
         << Rows {{"5"}};
@@ -350,6 +365,20 @@ void TestXLSXReader::brokenPackages_data()
         << "“Client CDD.xlsx” isn't a readable Excel workbook. The member "
            "“xl/worksheets/sheet1.xml” "
            "expands far more than any real document does.";
+    const QString damagedWorkbook = "“Client CDD.xlsx” isn't a readable Excel workbook. The "
+                                    "member “xl/workbook.xml” is damaged.";
+    const QList<Member> undeclared {
+        {"xl/workbook.xml",
+         R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+         R"(<sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/worksheets/sheet1.xml",
+         WorkbookFixture::worksheet(R"(<row r="1"><c t="inlineStr"><is><t>x</t></is></c></row>)")}};
+    QTest::newRow("workbook member with an undeclared prefix")
+        << undeclared << ReadError::Kind::unreadableMember << damagedWorkbook;
+    QList<Member> truncated = undeclared;
+    truncated[0].bytes = WorkbookFixture::workbook("<sheet name=\"S\"/>").chopped(12);
+    QTest::newRow("truncated workbook member")
+        << truncated << ReadError::Kind::unreadableMember << damagedWorkbook;
     // Each corner is a real cell, yet the dense grid would hold 16384 cells in every row.
     QByteArray corners;
     for (int row = 1; row <= 300; ++row)

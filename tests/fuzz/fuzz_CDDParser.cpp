@@ -37,7 +37,9 @@ void check(const QList<QStringList> &rows)
     const QDateTime fetched = QDateTime::fromMSecsSinceEpoch(1766000000000, QTimeZone::utc());
     const auto header = CDDParser::findHeaderRow(rows);
     const auto document = CDDParser::parse(rows, QStringLiteral("Fuzz"), fetched);
-    if (header.has_value() != document.has_value())
+    // Rows holding more text than any CDD have a header, yet give no document.
+    const bool tooMuchText = !document && document.error() == CDDParser::ParseFailure::tooMuchText;
+    if (header.has_value() != (document.ok() || tooMuchText))
         fault("header search and parse disagree");
     if (!document)
         return;

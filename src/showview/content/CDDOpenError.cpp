@@ -20,6 +20,10 @@ QString CDDOpenError::description() const
         return QStringLiteral("\u201C%1\u201D was not opened: there is no application-support "
                               "folder to keep it in.")
             .arg(fileName);
+    case Kind::tooMuchText:
+        return QStringLiteral("\u201C%1\u201D holds far more text than any CDD, so it was not "
+                              "opened.")
+            .arg(fileName);
     }
     return {};
 }

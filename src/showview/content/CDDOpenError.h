@@ -15,6 +15,7 @@ struct CDDOpenError
         noCDD, // no sheet or CSV file has a header row with Section and Slides
         pictures, // the pictures of the workbook could not be put in place
         noCacheFolder, // there is no application-support folder to keep the CDD in
+        tooMuchText, // the rows hold more text than any CDD
     };
     Kind kind = Kind::noCDD;
     QString fileName; // the file's last path component, with its extension

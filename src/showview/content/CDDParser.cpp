@@ -16,6 +16,10 @@ namespace {
 constexpr qsizetype maxSectionCharacters = 60;
 constexpr qsizetype maxLabelCharacters = 20;
 constexpr qsizetype maxUnshortenedLabelCharacters = 6;
+// Header titles are told apart by their first words; a longer cell is read no further.
+constexpr qsizetype maxTitleCharacters = 64;
+// Longer than every placeholder and every poster "off" text, so longer cells are never lowered.
+constexpr qsizetype maxPlaceholderCharacters = 4;
 
 const QString &notesLabel()
 {
@@ -37,19 +41,90 @@ bool startsWithAny(const QString &text, std::initializer_list<const char *> pref
     return false;
 }
 
-bool isPlaceholder(const QString &lowered)
+bool equalsAny(QStringView text, std::initializer_list<QStringView> candidates)
 {
-    return lowered == QLatin1String("--") || lowered == QLatin1String("-")
-        || lowered == QStringLiteral("\u2014") || lowered == QLatin1String("n/a")
-        || lowered == QLatin1String("na") || lowered == QLatin1String("x");
+    if (text.size() > maxPlaceholderCharacters)
+        return false;
+    for (const QStringView candidate : candidates)
+        if (text.compare(candidate, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
-bool isPosterOffText(const QString &lowered)
+bool isPlaceholder(QStringView text)
 {
-    return lowered == QLatin1String("na") || lowered == QLatin1String("n/a")
-        || lowered == QLatin1String("none") || lowered == QLatin1String("-")
-        || lowered == QLatin1String("--");
+    return equalsAny(text, {u"--", u"-", u"\u2014", u"n/a", u"na", u"x"});
 }
+
+bool isPosterOffText(QStringView text)
+{
+    return equalsAny(text, {u"na", u"n/a", u"none", u"-", u"--"});
+}
+
+QStringView trimmedView(QStringView text)
+{
+    const auto trims = [](QChar c) {
+        return isHorizontalSpace(c) || isLineEnd(c);
+    };
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && trims(text.at(first)))
+        ++first;
+    while (last > first && trims(text.at(last - 1)))
+        --last;
+    return text.sliced(first, last - first);
+}
+
+// The cleaned text of a cell as a view of it, so a long cell is neither copied nor lowered.
+QStringView cleanedView(const QString &cell)
+{
+    const QStringView trimmed = trimmedView(cell);
+    if (isPlaceholder(trimmed))
+        return {};
+    if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
+        // "[TBD]" and "[]" are fillers; "[A] or [B]" is content.
+        return trimmed.sliced(1, trimmed.size() - 2).contains(QLatin1Char(']')) ? trimmed
+                                                                                : QStringView();
+    }
+    return trimmed;
+}
+
+// The view as text, sharing the cell's storage when the view is all of it.
+QString textOf(const QString &cell, QStringView view)
+{
+    return view.size() == cell.size() ? cell : view.toString();
+}
+
+// The first characters of a header cell, lowered, past the leading characters that skips.
+template<typename Skips> QString titleStart(const QString &headerText, Skips skips)
+{
+    qsizetype start = 0;
+    while (start < headerText.size() && skips(headerText.at(start)))
+        ++start;
+    return headerText.mid(start, maxTitleCharacters).toLower();
+}
+
+// Item text still allowed before the document holds more than any CDD.
+class TextBudget
+{
+public:
+    // False once the texts spent run past the bound.
+    bool spend(std::initializer_list<const QString *> texts)
+    {
+        for (const QString *text : texts)
+            m_left -= text->size();
+        return m_left >= 0;
+    }
+    bool spend(const QList<CDDNote> &notes)
+    {
+        for (const CDDNote &note : notes)
+            m_left -= note.label.size() + note.text.size();
+        return m_left >= 0;
+    }
+
+private:
+    qsizetype m_left = maxItemCharacters;
+};
 
 // Lines of a cell, each trimmed of white space, empty ones dropped.
 QStringList filledLines(const QString &text)
@@ -119,21 +194,31 @@ CDDItem sectionItem(qint64 id, const QString &title)
     return item;
 }
 
-CDDItem rowItem(qint64 id, const QStringList &row, const QString &firstFilled,
-                const ColumnMap &columns, const QList<qsizetype> &posters)
+// Nothing once the budget runs out; the texts are counted as they are made, so a row of long
+// cells stops the parse before the rest of it is built.
+std::optional<CDDItem> rowItem(qint64 id, const QStringList &row, const QString &firstFilled,
+                               const ColumnMap &columns, const QList<qsizetype> &posters,
+                               TextBudget &budget)
 {
     CDDItem item;
     item.id = id;
     const QStringList sectionLines = filledLines(cellText(Field::section, columns, row));
     item.title = sectionLines.isEmpty() ? firstFilled : sectionLines.first();
     item.detail = sectionLines.mid(1).join(QLatin1Char(' '));
-    item.kind = item.title.toLower().startsWith(QLatin1String("backpocket"))
+    if (!budget.spend({&item.title, &item.detail}))
+        return std::nullopt;
+    item.kind = item.title.startsWith(QLatin1String("backpocket"), Qt::CaseInsensitive)
         ? CDDItem::Kind::backpocket
         : CDDItem::Kind::slide;
-    item.speaker = lineBreaksAsSpaces(cellText(Field::speaker, columns, row));
-    item.slideText = lineBreaksAsSpaces(cellText(Field::slides, columns, row));
-    item.listenFor = lineBreaksAsSpaces(cellText(Field::talkTrack, columns, row));
-    item.screen = lineBreaksAsSpaces(cellText(Field::screen, columns, row));
+    const std::pair<QString *, Field> texts[] = {{&item.speaker, Field::speaker},
+                                                 {&item.slideText, Field::slides},
+                                                 {&item.listenFor, Field::talkTrack},
+                                                 {&item.screen, Field::screen}};
+    for (const auto &[text, f] : texts) {
+        *text = lineBreaksAsSpaces(cellText(f, columns, row));
+        if (!budget.spend({text}))
+            return std::nullopt;
+    }
 
     QList<CDDNote> notes;
     notes.append(rowNotes(cellText(Field::production, columns, row), notesLabel(), true));
@@ -151,41 +236,56 @@ CDDItem rowItem(qint64 id, const QStringList &row, const QString &firstFilled,
         rowNotes(cellText(Field::broadcastLook, columns, row), QStringLiteral("Bcast"), false));
     notes.append(rowNotes(cellText(Field::imag, columns, row), QStringLiteral("IMAG"), false));
     item.notes = uniqueNotes(notes);
+    if (!budget.spend(item.notes))
+        return std::nullopt;
     return item;
 }
 
 } // namespace
 
-std::optional<CDDDocument> parse(const QList<QStringList> &rows, const QString &sourceName,
-                                 const QDateTime &fetched)
+Result<CDDDocument, ParseFailure> parse(const QList<QStringList> &rows, const QString &sourceName,
+                                        const QDateTime &fetched)
 {
+    using R = Result<CDDDocument, ParseFailure>;
     const auto header = findHeaderRow(rows);
     if (!header)
-        return std::nullopt;
+        return R::failure(ParseFailure::noHeaderRow);
     const QList<qsizetype> posters = posterColumns(rows.at(header->index));
 
     CDDDocument document;
     document.sourceName = sourceName;
     document.fetched = fetched;
+    TextBudget budget;
     for (qsizetype r = header->index + 1; r < rows.size(); ++r) {
         const QStringList &row = rows.at(r);
         qsizetype filledCount = 0;
-        QString firstFilled;
+        const QString *firstCell = nullptr;
+        QStringView firstView;
         for (const QString &cell : row) {
-            const QString cleaned = cleanCell(cell);
+            const QStringView cleaned = cleanedView(cell);
             if (cleaned.isEmpty())
                 continue;
-            if (filledCount == 0)
-                firstFilled = cleaned;
+            if (filledCount == 0) {
+                firstCell = &cell;
+                firstView = cleaned;
+            }
             ++filledCount;
         }
         if (filledCount == 0)
             continue;
+        const QString firstFilled = textOf(*firstCell, firstView);
         if (filledCount == 1 && !hasLineBreak(firstFilled)
-            && graphemeCount(firstFilled) <= maxSectionCharacters)
+            && graphemeCount(firstFilled) <= maxSectionCharacters) {
+            if (!budget.spend({&firstFilled}))
+                return R::failure(ParseFailure::tooMuchText);
             document.items.append(sectionItem(r, firstFilled));
-        else
-            document.items.append(rowItem(r, row, firstFilled, header->columns, posters));
+        } else {
+            std::optional<CDDItem> item
+                = rowItem(r, row, firstFilled, header->columns, posters, budget);
+            if (!item)
+                return R::failure(ParseFailure::tooMuchText);
+            document.items.append(std::move(*item));
+        }
     }
     return document;
 }
@@ -203,7 +303,10 @@ std::optional<HeaderRow> findHeaderRow(const QList<QStringList> &rows)
 
 std::optional<Field> field(const QString &headerText)
 {
-    const QString title = trimmedSpaces(lineBreaksAsSpaces(headerText.toLower()));
+    // Line breaks read as spaces, so they are skipped with the spaces.
+    const QString title = trimmedSpaces(lineBreaksAsSpaces(titleStart(headerText, [](QChar c) {
+        return isHorizontalSpace(c) || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    })));
     if (title.startsWith(QLatin1String("section")))
         return Field::section;
     if (title.startsWith(QLatin1String("speaker")))
@@ -233,7 +336,9 @@ QList<qsizetype> posterColumns(const QStringList &headerRow)
 {
     QList<qsizetype> columns;
     for (qsizetype c = 0; c < headerRow.size(); ++c) {
-        const QString title = trimmedSpacesAndLineEnds(headerRow.at(c).toLower());
+        const QString title = titleStart(headerRow.at(c), [](QChar character) {
+            return isHorizontalSpace(character) || isLineEnd(character);
+        });
         if (startsWithAny(title, {"customer poster", "poster"}))
             columns.append(c);
     }
@@ -242,15 +347,7 @@ QList<qsizetype> posterColumns(const QStringList &headerRow)
 
 QString cleanCell(const QString &cell)
 {
-    const QString trimmed = trimmedSpacesAndLineEnds(cell);
-    if (isPlaceholder(trimmed.toLower()))
-        return QString();
-    if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
-        // "[TBD]" and "[]" are fillers; "[A] or [B]" is content.
-        const QString inner = trimmed.mid(1, trimmed.size() - 2);
-        return inner.contains(QLatin1Char(']')) ? trimmed : QString();
-    }
-    return trimmed;
+    return textOf(cell, cleanedView(cell));
 }
 
 QString cellText(Field field, const ColumnMap &columns, const QStringList &row)
@@ -329,7 +426,7 @@ std::optional<CDDNote> posterNote(const QString &cell)
         return std::nullopt;
     const QString &first = cellLines.first();
     if (cellLines.size() == 1) {
-        if (isPosterOffText(first.toLower()))
+        if (isPosterOffText(first))
             return CDDNote {postersLabel(), QStringLiteral("Off")};
         if (first.startsWith(QLatin1Char('[')) && first.endsWith(QLatin1Char(']'))) {
             const QString inner = trimmedSpaces(first.mid(1, first.size() - 2));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Result.h"
 #include "showview/content/CDDDocument.h"
 
 #include <QDateTime>
@@ -12,7 +13,7 @@
 // Turns the grid of texts of one sheet or CSV file into a CDD. A CDD has no fixed layout: the
 // header row is found by its column titles, each title maps to a field by its beginning, a row
 // of one short text is a section heading, and the production, poster, overlay, demo, broadcast
-// and magnification columns become labelled notes. Stateless; nothing here fails.
+// and magnification columns become labelled notes. Stateless.
 namespace CDDParser {
 
 enum class Field {
@@ -41,10 +42,20 @@ struct HeaderRow
 // How many rows from the top may hold the header row.
 constexpr qsizetype headerSearchRows = 60;
 
-// The document of the rows (each a list of cell texts, of any length), or nothing when none of
-// the first rows is a header with both a section and a slides column.
-std::optional<CDDDocument> parse(const QList<QStringList> &rows, const QString &sourceName,
-                                 const QDateTime &fetched);
+// Why rows gave no CDD.
+enum class ParseFailure {
+    noHeaderRow, // none of the first rows is a header with both a section and a slides column
+    tooMuchText, // the items would hold more than maxItemCharacters
+};
+
+// Characters of item text a CDD may hold in all, counted as its items are built. A real CDD
+// holds a small part of it; a workbook whose rows all point at one long shared text would hold
+// a copy per row.
+constexpr qsizetype maxItemCharacters = 8'000'000;
+
+// The document of the rows (each a list of cell texts, of any length).
+Result<CDDDocument, ParseFailure> parse(const QList<QStringList> &rows, const QString &sourceName,
+                                        const QDateTime &fetched);
 std::optional<HeaderRow> findHeaderRow(const QList<QStringList> &rows);
 std::optional<Field> field(const QString &headerText);
 // Columns whose title begins with "customer poster" or "poster", left to right.

@@ -3,6 +3,7 @@
 #include "exchange/PackageHelpers.h"
 #include "exchange/XLSXImages.h"
 #include "platform/SystemLog.h"
+#include "showview/content/CDDOpenError.h"
 #include "showview/content/CDDParser.h"
 
 #include <QCryptographicHash>
@@ -18,6 +19,9 @@ QString CDDLoadError::description() const
 {
     if (kind == Kind::workbook && workbookError)
         return workbookError->description();
+    if (kind == Kind::tooMuchText)
+        return CDDOpenError {CDDOpenError::Kind::tooMuchText, detail, std::nullopt, {}}
+            .description();
     return detail;
 }
 
@@ -138,9 +142,12 @@ loadWorkbook(const QString &filePath, const QStringList &preferredSheets, const 
     const QString sourceName
         = sheets->size() < 2 ? name : name + QStringLiteral(" \u25B8 ") + sheet->name;
     auto parsed = parse(sheet->rows, sourceName, QDateTime::currentDateTimeUtc());
-    if (!parsed)
+    if (!parsed) {
+        if (parsed.error() == ParseFailure::tooMuchText)
+            return R::failure({CDDLoadError::Kind::tooMuchText, std::nullopt, workbookName});
         return std::optional<CDDWorkbookLoad>();
-    CDDDocument document = std::move(*parsed);
+    }
+    CDDDocument document = std::move(parsed).value();
 
     const auto header = findHeaderRow(sheet->rows);
     const qsizetype slidesColumn = header->columns.value(Field::slides);

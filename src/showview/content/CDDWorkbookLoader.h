@@ -10,14 +10,14 @@
 #include <QUuid>
 #include <optional>
 
-// Why a CDD workbook could not be loaded: the workbook reader's error, or the picture folder
-// that could not be made.
+// Why a CDD workbook could not be loaded: the workbook reader's error, the picture folder
+// that could not be made, or a sheet holding more text than any CDD.
 struct CDDLoadError
 {
-    enum class Kind { workbook, pictureFolder };
+    enum class Kind { workbook, pictureFolder, tooMuchText };
     Kind kind = Kind::workbook;
     std::optional<XLSXReader::ReadError> workbookError; // workbook
-    QString detail; // pictureFolder: the reason
+    QString detail; // pictureFolder: the reason; tooMuchText: the workbook's file name
 
     QString description() const;
 };
@@ -36,7 +36,8 @@ namespace CDDParser {
 // whose name contains "keynote", then any, each the first with a header row), parses it and
 // copies the row pictures into a new stage: a slide picture as "row-<id>.<ext>", poster
 // pictures as "row-<id>-poster-<k>.<ext>". Nothing when no sheet has a header row (and nothing
-// is written). The stack's cached pictures stay untouched until the stage is committed.
+// is written); tooMuchText, with nothing written, when the sheet holds more text than any CDD.
+// The stack's cached pictures stay untouched until the stage is committed.
 Result<std::optional<CDDWorkbookLoad>, CDDLoadError>
 loadWorkbook(const QString &filePath, const QStringList &preferredSheets, const QString &name,
              const QUuid &stackID, const QString &cacheFolder);

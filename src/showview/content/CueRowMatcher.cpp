@@ -4,8 +4,13 @@
 #include "showview/content/WordAlignment.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
+
+// The alignment keeps a back-pointer per cue and row; past this many the table would take
+// gigabytes and the main thread tens of seconds.
+constexpr qint64 maxAlignmentCells = 16'000'000;
 
 QString cueText(const Cue &cue)
 {
@@ -62,7 +67,20 @@ std::optional<qint64> slidesAheadCount(const Cue &cue)
 
 QMap<int, qint64> matchCuesToRows(const QList<Cue> &cues, const QList<CDDItem> &items)
 {
+    const qint64 rowCount = std::count_if(items.cbegin(), items.cend(), [](const CDDItem &item) {
+        return item.kind != CDDItem::Kind::section;
+    });
+    if (qint64(cues.size()) * rowCount > maxAlignmentCells) {
+        const QString line
+            = QStringLiteral("CDD matching skipped: %1 cues \u00D7 %2 rows is too large to align")
+                  .arg(cues.size())
+                  .arg(rowCount);
+        std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+        std::fflush(stdout);
+        return {};
+    }
     QList<CDDItem> rows;
+    rows.reserve(rowCount);
     for (const CDDItem &item : items)
         if (item.kind != CDDItem::Kind::section)
             rows.append(item);

@@ -21,5 +21,6 @@ QStringList cueMatchTexts(const QList<Cue> &cues, const QList<std::optional<qint
 std::optional<qint64> slidesAheadCount(const Cue &cue);
 
 // Cue position in the stack to the id of its CDD item (a slide or back-pocket row; sections are
-// never matched). Empty when there are no cues or no such rows.
+// never matched). Empty when there are no cues or no such rows, and when cues × rows exceeds 16
+// million, which is said in one line on standard output.
 QMap<int, qint64> matchCuesToRows(const QList<Cue> &cues, const QList<CDDItem> &items);

@@ -16,6 +16,10 @@ const QString kRelationshipsStrict
 const QString kMarkupCompatibility
     = QStringLiteral("http://schemas.openxmlformats.org/markup-compatibility/2006");
 
+// Each paragraph keeps a slot in every open cell around it, so the cost of a document grows with
+// the square of its nesting; no real script nests tables this deep.
+constexpr qsizetype maxNestedTables = 64;
+
 bool isWord(const QXmlStreamReader &xml)
 {
     const QStringView ns = xml.namespaceUri();
@@ -51,6 +55,8 @@ public:
                 return std::nullopt;
             case QXmlStreamReader::StartElement:
                 start();
+                if (m_tooDeep)
+                    return std::nullopt;
                 break;
             case QXmlStreamReader::EndElement:
                 end();
@@ -123,6 +129,10 @@ private:
             return;
         const QStringView name = m_xml.name();
         if (name == QLatin1String("tbl")) {
+            if (m_tables.size() == maxNestedTables) {
+                m_tooDeep = true;
+                return;
+            }
             m_tables.append({m_part.tables.size(), std::nullopt});
             m_part.tables.append(DocxTable());
         } else if (name == QLatin1String("tr")) {
@@ -247,6 +257,7 @@ private:
     int m_depth = 0;
     bool m_inText = false;
     bool m_inRunProperties = false;
+    bool m_tooDeep = false;
 };
 
 } // namespace

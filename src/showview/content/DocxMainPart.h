@@ -36,8 +36,9 @@ struct DocxMainPart
     // Every table in the order its start appears; a nested table follows the one holding it.
     QList<DocxTable> tables;
 
-    // Nothing for bytes that are not UTF-8 or not well-formed XML. Text is what the runs' text
-    // elements hold with entities decoded; a tab or line break inside a paragraph reads as a
-    // space. Runs marked struck through (single or double, not switched off) are left out.
+    // Nothing for bytes that are not UTF-8 or not well-formed XML, or that nest tables more than
+    // 64 deep. Text is what the runs' text elements hold with entities decoded; a tab or line
+    // break inside a paragraph reads as a space. Runs marked struck through (single or double,
+    // not switched off) are left out.
     static std::optional<DocxMainPart> parse(const QByteArray &xml);
 };

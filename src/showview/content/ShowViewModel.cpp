@@ -104,16 +104,23 @@ Status<CDDOpenError> ShowViewModel::openCDDFile(const QString &filePath, const Q
         if (decoder.hasError())
             return S::failure({Kind::unreadableText, fileName, std::nullopt,
                                QStringLiteral("it is not UTF-8 text.")});
-        const std::optional<CDDDocument> document
+        const auto document
             = CDDParser::parse(parseCSVRows(text), name, QDateTime::currentDateTimeUtc());
         if (!document)
-            return S::failure({Kind::noCDD, fileName, std::nullopt, {}});
+            return S::failure({document.error() == CDDParser::ParseFailure::tooMuchText
+                                   ? Kind::tooMuchText
+                                   : Kind::noCDD,
+                               fileName,
+                               std::nullopt,
+                               {}});
         storeLoadedDocument(*document, stackID, nullptr);
     } else {
         const std::optional<QString> folder = cacheFolder();
         if (!folder)
             return S::failure({Kind::noCacheFolder, fileName, std::nullopt, {}});
         auto loaded = CDDParser::loadWorkbook(filePath, {}, name, stackID, *folder);
+        if (!loaded && loaded.error().kind == CDDLoadError::Kind::tooMuchText)
+            return S::failure({Kind::tooMuchText, fileName, std::nullopt, {}});
         if (!loaded)
             return S::failure({Kind::workbook, fileName, loaded.error(), {}});
         std::optional<CDDWorkbookLoad> &load = loaded.value();

@@ -1,4 +1,5 @@
 #include "BenchmarkSize.h"
+#include "StdoutCapture.h"
 #include "showview/content/CDDCache.h"
 #include "showview/content/CDDParser.h"
 #include "showview/content/CueRowMatcher.h"
@@ -8,14 +9,18 @@
 #include <QtTest>
 
 // Figures for a show-sized CDD: parsing 1,000 rows, lining 500 cues up with 1,000 rows, and the
-// cache file's write and read. Run a release build with -median N for steadier numbers.
+// cache file's write and read; parsing 5,000 rows that each carry a 32,700-character comment no
+// field reads (Excel's longest cell); and how soon matching gives up on a stack and a CDD far too
+// large to align. Run a release build with -median N for steadier numbers.
 class BenchShowViewContent : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
     void parseThousandRows();
+    void parseRowsWithLongCells();
     void matchFiveHundredCuesToThousandRows();
+    void matchPastTheAlignmentBound();
     void cacheWriteAndRead();
 
 private:
@@ -81,11 +86,31 @@ void BenchShowViewContent::parseThousandRows()
     std::optional<CDDDocument> document;
     QBENCHMARK
     {
-        document
+        auto parsed
             = CDDParser::parse(m_grid, QStringLiteral("Bench"), QDateTime::currentDateTimeUtc());
+        if (parsed)
+            document = std::move(parsed).value();
     }
     QVERIFY(document);
     QCOMPARE(document->items.size(), rowCount);
+}
+
+void BenchShowViewContent::parseRowsWithLongCells()
+{
+    const int rows = benchmarkSize(5000, 300);
+    const QString comment = QStringLiteral("Comment ").repeated(4087) + QStringLiteral("end.");
+    QList<QStringList> grid {
+        {QStringLiteral("Section"), QStringLiteral("Slides"), QStringLiteral("Comments")}};
+    for (int r = 0; r < rows; ++r)
+        grid.append({QStringLiteral("Row %1").arg(r), QString::number(r), comment});
+    qsizetype items = 0;
+    QBENCHMARK
+    {
+        const auto parsed
+            = CDDParser::parse(grid, QStringLiteral("Bench"), QDateTime::currentDateTimeUtc());
+        items = parsed ? parsed->items.size() : -1;
+    }
+    QCOMPARE(items, rows);
 }
 
 void BenchShowViewContent::matchFiveHundredCuesToThousandRows()
@@ -96,6 +121,35 @@ void BenchShowViewContent::matchFiveHundredCuesToThousandRows()
         lineup = matchCuesToRows(m_cues, m_document.items);
     }
     QCOMPARE(lineup.size(), cueCount);
+}
+
+void BenchShowViewContent::matchPastTheAlignmentBound()
+{
+    const int cues = benchmarkSize(30000, 5000);
+    const int rows = benchmarkSize(80000, 4000);
+    QList<CDDItem> items;
+    items.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        CDDItem item;
+        item.id = r + 1;
+        item.title = QStringLiteral("Moment %1").arg(r);
+        items.append(item);
+    }
+    QList<Cue> stack;
+    stack.reserve(cues);
+    for (int c = 0; c < cues; ++c) {
+        Cue cue;
+        cue.values = {QString::number(c), QStringLiteral("Moment %1").arg(c)};
+        stack.append(cue);
+    }
+    QMap<int, qint64> lineup;
+    StdoutCapture skipped;
+    QBENCHMARK
+    {
+        lineup = matchCuesToRows(stack, items);
+    }
+    QVERIFY(lineup.isEmpty());
+    QVERIFY(!skipped.finish().isEmpty());
 }
 
 void BenchShowViewContent::cacheWriteAndRead()

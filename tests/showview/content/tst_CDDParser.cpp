@@ -26,6 +26,8 @@ private Q_SLOTS:
     void headerNeedsSectionAndSlides();
     void cleanCell_data();
     void cleanCell();
+    void textBound_data();
+    void textBound();
     void rowKinds_data();
     void rowKinds();
     void rowsAtOrAboveHeaderGiveNoItems();
@@ -138,6 +140,12 @@ void TestCDDParser::headerTitles_data()
     add("screen alone", QStringLiteral("Screen"), std::nullopt);
     add("empty", QString(), std::nullopt);
     add("posters", QStringLiteral("Posters"), std::nullopt);
+    // A title is told by its beginning, however long the cell and its leading white space.
+    add("long title after line breaks",
+        QString(200, QLatin1Char(' ')) + QStringLiteral("\r\n\nBroadcast\r\nScreen ")
+            + QString(100'000, QLatin1Char('x')),
+        Field::broadcastLook);
+    add("other line ends are no white space", QStringLiteral("\u2028Section"), std::nullopt);
 }
 
 void TestCDDParser::headerTitles()
@@ -198,6 +206,12 @@ void TestCDDParser::cleanCell_data()
     QTest::newRow("[A] or [B]") << QStringLiteral("[A] or [B]") << QStringLiteral("[A] or [B]");
     QTest::newRow("xx is content") << QStringLiteral("xx") << QStringLiteral("xx");
     QTest::newRow("[ alone") << QStringLiteral("[") << QStringLiteral("[");
+    QTest::newRow("n/A in any case") << QStringLiteral(" n/A ") << QString();
+    QTest::newRow("nA in any case") << QStringLiteral("nA") << QString();
+    QTest::newRow("placeholder with more is content")
+        << QStringLiteral("N/A for now") << QStringLiteral("N/A for now");
+    QTest::newRow("placeholder on its own line is content")
+        << QStringLiteral("x\ny") << QStringLiteral("x\ny");
 }
 
 void TestCDDParser::cleanCell()
@@ -205,6 +219,33 @@ void TestCDDParser::cleanCell()
     QFETCH(QString, cell);
     QFETCH(QString, expected);
     QCOMPARE(CDDParser::cleanCell(cell), expected);
+}
+
+void TestCDDParser::textBound_data()
+{
+    QTest::addColumn<int>("titleCharacters"); // of the last row
+    QTest::addColumn<bool>("reads");
+    // Eight rows of a one-character title and 999,999 characters of slide text.
+    QTest::newRow("exactly 8 million characters") << 1 << true;
+    QTest::newRow("one character more") << 2 << false;
+}
+
+// Rows of a workbook may all point at one long shared text; each item would hold its own copy.
+void TestCDDParser::textBound()
+{
+    QFETCH(int, titleCharacters);
+    QFETCH(bool, reads);
+    const QString shared(999'999, QLatin1Char('w'));
+    QList<QStringList> rows {header};
+    for (int r = 0; r < 8; ++r)
+        rows.append(row({{sectionColumn, QString(r < 7 ? 1 : titleCharacters, QLatin1Char('R'))},
+                         {slidesColumn, shared}}));
+    const auto document = CDDParser::parse(rows, QString(), QDateTime::currentDateTimeUtc());
+    QCOMPARE(document.ok(), reads);
+    if (reads)
+        QCOMPARE(document->items.size(), 8);
+    else
+        QCOMPARE(document.error(), CDDParser::ParseFailure::tooMuchText);
 }
 
 void TestCDDParser::rowKinds_data()
@@ -470,6 +511,10 @@ void TestCDDParser::posterColumns()
                  {QStringLiteral("Section"), QStringLiteral(" Posters\n"), QStringLiteral("Slides"),
                   QStringLiteral("Customer Poster L"), QStringLiteral("Side posters")}),
              (QList<qsizetype> {1, 3}));
+    // Told by its beginning past white space and line ends of any kind, however long the cell.
+    QCOMPARE(CDDParser::posterColumns(
+                 {QStringLiteral("\u2028\t\vPosters ") + QString(100'000, QLatin1Char('x'))}),
+             QList<qsizetype> {0});
 }
 
 void TestCDDParser::notesInColumnOrderWithoutRepeats()

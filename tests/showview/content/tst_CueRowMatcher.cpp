@@ -1,3 +1,5 @@
+#include "PeakMemory.h"
+#include "StdoutCapture.h"
 #include "showview/content/CueRowMatcher.h"
 #include "showview/content/WordAlignment.h"
 
@@ -20,6 +22,8 @@ private Q_SLOTS:
     void rowTextAndCueTexts();
     void lineup_data();
     void lineup();
+    void sizeBound_data();
+    void sizeBound();
 };
 
 namespace {
@@ -270,6 +274,56 @@ void TestCueRowMatcher::lineup()
     for (qsizetype k = 0; k < expected.size(); ++k)
         map.insert(int(k), expected.at(k));
     QCOMPARE(matchCuesToRows(cues, items), map);
+}
+
+void TestCueRowMatcher::sizeBound_data()
+{
+    QTest::addColumn<int>("cueCount");
+    QTest::addColumn<int>("rowCount"); // slide rows, each after a section
+    QTest::addColumn<bool>("aligns");
+    QTest::newRow("4,000 cues × 4,000 rows") << 4000 << 4000 << true;
+    QTest::newRow("4,001 cues × 4,000 rows") << 4001 << 4000 << false;
+    QTest::newRow("4,000 cues × 4,001 rows") << 4000 << 4001 << false;
+    QTest::newRow("30,000 cues × 80,000 rows") << 30000 << 80000 << false;
+}
+
+// The alignment's table grows with cues × rows; past 16 million cells nothing is matched, so a
+// huge CDD against a huge stack can neither exhaust memory nor hold the window.
+void TestCueRowMatcher::sizeBound()
+{
+    QFETCH(int, cueCount);
+    QFETCH(int, rowCount);
+    QFETCH(bool, aligns);
+    QList<CDDItem> items;
+    items.reserve(2 * rowCount);
+    for (int j = 0; j < rowCount; ++j) {
+        // Sections are no rows to align with.
+        items.append(row(2 * j + 1, Kind::section, QStringLiteral("Part")));
+        items.append(row(2 * j + 2, Kind::slide, QStringLiteral("moment%1").arg(j)));
+    }
+    QList<Cue> cues;
+    cues.reserve(cueCount);
+    for (int k = 0; k < cueCount; ++k)
+        cues.append(cue(QStringLiteral("moment%1").arg(k % rowCount)));
+
+    QMap<int, qint64> matched;
+    StdoutCapture output;
+    const qint64 rise = PeakMemory::riseMB([&] { matched = matchCuesToRows(cues, items); });
+    const QStringList lines = output.finish();
+    QVERIFY2(rise < 256, qPrintable(QStringLiteral("peak rose by %1 MB").arg(rise)));
+    if (!aligns) {
+        QCOMPARE(matched, (QMap<int, qint64>()));
+        QCOMPARE(lines,
+                 QStringList {QStringLiteral("CDD matching skipped: %1 cues × %2 rows is "
+                                             "too large to align")
+                                  .arg(cueCount)
+                                  .arg(rowCount)});
+        return;
+    }
+    QCOMPARE(lines, QStringList());
+    QCOMPARE(matched.size(), cueCount);
+    for (int k = 0; k < cueCount; ++k)
+        QCOMPARE(matched.value(k), qint64(2 * k + 2));
 }
 
 QTEST_GUILESS_MAIN(TestCueRowMatcher)

@@ -129,6 +129,15 @@ void TestHostilePackages::workbooks_data()
     QTest::newRow("relationship cycle") << "cycle"
                                         << ""
                                         << "row-3.xml" << false << QStringList();
+    const QString tooMuchText
+        = "“Hostile.xlsx” holds far more text than any CDD, so it was not opened.";
+    QTest::newRow("200 rows sharing one 2 MB text")
+        << "shared long text" << tooMuchText << "" << false << QStringList();
+    QTest::newRow("5,000 rows of 32,700-character cells")
+        << "long cells" << tooMuchText << "" << false << QStringList();
+    QTest::newRow("workbook member with an undeclared prefix")
+        << "undeclared prefix" << unreadable + "The member “xl/workbook.xml” is damaged."
+        << "" << false << QStringList();
 }
 
 void TestHostilePackages::workbooks()
@@ -187,6 +196,35 @@ void TestHostilePackages::workbooks()
         replace(sheet, "<sheetData>", R"(<dimension ref="A1:XFD1000000000"/><sheetData>)");
     } else if (kind == u"missing picture") {
         members.removeIf([&](const Member &member) { return member.name == picture; });
+    } else if (kind == u"shared long text" || kind == u"long cells") {
+        // A few kilobytes of rows, every text cell pointing at one long shared string; the 2 MB
+        // one ends in a space, which every cell trims. The long cells fill the Slides column.
+        const bool shared = kind == u"shared long text";
+        const int rows = shared ? 200 : 5000;
+        const QList<const char *> columns = shared
+            ? QList<const char *> {"A", "B", "C", "D", "E", "H"}
+            : QList<const char *> {"C"};
+        const QByteArray text = shared ? QByteArray("Long text ").repeated(200'000)
+                                       : QByteArray("Cell text ").repeated(3270).chopped(1) + ".";
+        members += {"xl/sharedStrings.xml",
+                    R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                    "<si><t>"
+                        + text + "</t></si></sst>"};
+        QByteArray added;
+        for (int r = 20; r < 20 + rows; ++r) {
+            const QByteArray n = QByteArray::number(r);
+            added += "<row r=\"" + n + "\">";
+            for (const char *column : columns)
+                added += "<c r=\"" + QByteArray(column) + n + "\" t=\"s\"><v>0</v></c>";
+            added += "</row>";
+        }
+        replace(sheet, "</sheetData>", added + "</sheetData>");
+    } else if (kind == u"undeclared prefix") {
+        // The first sheet's relationship id uses a prefix nothing declares.
+        replace("xl/workbook.xml",
+                "<sheet xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                "relationships\" name=\"Cover\"",
+                "<sheet name=\"Cover\"");
     } else if (kind == u"cycle") {
         replace(drawingRels, "Target=\"/xl/media/image2.jpeg\"",
                 "Target=\"/xl/drawings/drawing1.xml\"");
@@ -258,6 +296,7 @@ void TestHostilePackages::wordDocuments_data()
     QTest::newRow("member names ../x and /abs") << "climbing names" << true << 2 << 1;
     QTest::newRow("missing picture") << "missing picture" << true << 1 << 1;
     QTest::newRow("relationship cycle") << "cycle" << true << 2 << 1;
+    QTest::newRow("4,000 nested tables") << "nested tables" << false << 0 << 0;
 }
 
 void TestHostilePackages::wordDocuments()
@@ -296,6 +335,14 @@ void TestHostilePackages::wordDocuments()
                     {"abs", "<not a picture/>"}};
     } else if (kind == u"missing picture") {
         members.removeIf([&](const Member &member) { return member.name == picture; });
+    } else if (kind == u"nested tables") {
+        // A kilobyte of markup: each paragraph would hold a slot in every cell around it.
+        constexpr int depth = 4000;
+        QByteArray body = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/"
+                          "wordprocessingml/2006/main\"><w:body>";
+        body += QByteArray("<w:tbl><w:tr><w:tc><w:p/>").repeated(depth);
+        body += QByteArray("</w:tc></w:tr></w:tbl>").repeated(depth);
+        *find(members, document) = {document, body + "</w:body></w:document>"};
     } else if (kind == u"cycle") {
         replace(rels, "Target=\"media/image2.gif\"", "Target=\"document.xml\"");
         replace(rels, "Target=\"styles.xml\"", "Target=\"_rels/document.xml.rels\"");

@@ -30,6 +30,9 @@ private Q_SLOTS:
     void talkHeaders();
     void runText_data();
     void runText();
+    void nestedTables();
+    void nestingBound_data();
+    void nestingBound();
     void brokenFiles_data();
     void brokenFiles();
     void pictureTargetsStayInThePackage();
@@ -340,6 +343,70 @@ void TestScriptDocxReader::runText()
         = DocxMainPart::parse(document(paragraph(run("Title")) + paragraph(runs)));
     QVERIFY(part);
     QCOMPARE(part->paragraphs, (QStringList {"Title", expected}));
+}
+
+// A cell's paragraphs include those of the tables nested in it, and so do its pictures.
+void TestScriptDocxReader::nestedTables()
+{
+    const QByteArray inner = "<w:tbl><w:tr>" + cell(paragraph(run("Inner one")))
+        + cell(paragraph(pictureRun("rId9") + run("Inner two"))) + "</w:tr></w:tbl>";
+    const QByteArray outer = "<w:tbl>" + tableRow({"Talk", "Screen"}) + "<w:tr>"
+        + cell(paragraph(run("Before")) + inner + paragraph(run("After")))
+        + cell(paragraph(run("Slide"))) + "</w:tr></w:tbl>";
+    const std::optional<DocxMainPart> part
+        = DocxMainPart::parse(document(outer + paragraph(run("End"))));
+    QVERIFY(part);
+    QCOMPARE(part->paragraphs,
+             (QStringList {"Talk", "Screen", "Before", "Inner one", "Inner two", "After", "Slide",
+                           "End"}));
+    QCOMPARE(part->tables.size(), 2);
+    QList<QList<QStringList>> texts; // per table, per cell in row order
+    QList<QList<QString>> embeds;
+    for (const DocxTable &table : part->tables) {
+        texts.append(QList<QStringList>());
+        embeds.append(QList<QString>());
+        for (const DocxRow &row : table.rows) {
+            for (const DocxCell &cell : row.cells) {
+                texts.last().append(cell.paragraphs);
+                QCOMPARE(cell.hasEmbeddedPart, !cell.firstEmbed.isEmpty());
+                embeds.last().append(cell.firstEmbed);
+            }
+        }
+    }
+    QCOMPARE(part->tables.at(0).rows.size(), 2);
+    QCOMPARE(texts.at(0),
+             (QList<QStringList> {
+                 {"Talk"}, {"Screen"}, {"Before", "Inner one", "Inner two", "After"}, {"Slide"}}));
+    QCOMPARE(embeds.at(0), (QList<QString> {"", "", "rId9", ""}));
+    QCOMPARE(texts.at(1), (QList<QStringList> {{"Inner one"}, {"Inner two"}}));
+    QCOMPARE(embeds.at(1), (QList<QString> {"", "rId9"}));
+}
+
+void TestScriptDocxReader::nestingBound_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::newRow("64 tables deep") << 64;
+    QTest::newRow("65 tables deep") << 65;
+}
+
+// Every paragraph holds a slot in each open cell around it, so nesting is bounded: deeper than
+// 64 tables is no script.
+void TestScriptDocxReader::nestingBound()
+{
+    QFETCH(int, depth);
+    QByteArray body;
+    for (int level = 0; level < depth; ++level)
+        body += "<w:tbl><w:tr><w:tc>" + paragraph(run("Level " + QByteArray::number(level)));
+    for (int level = 0; level < depth; ++level)
+        body += "</w:tc></w:tr></w:tbl>";
+    const std::optional<DocxMainPart> part = DocxMainPart::parse(document(body));
+    QCOMPARE(part.has_value(), depth <= 64);
+    if (!part)
+        return;
+    QCOMPARE(part->tables.size(), depth);
+    QCOMPARE(part->tables.first().rows.first().cells.first().paragraphs.size(), depth);
+    QCOMPARE(part->tables.last().rows.first().cells.first().paragraphs,
+             QStringList {QStringLiteral("Level %1").arg(depth - 1)});
 }
 
 void TestScriptDocxReader::brokenFiles_data()

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void openCSV();
     void csvWithoutCDDHeader();
     void csvNotUTF8();
+    void csvWithTooMuchText();
     void otherExtensionsGoToTheWorkbookLoader();
     void workbookPicturesCommittedWhenStored();
     void workbookWithoutCDDHeaderKeepsPictures();
@@ -364,6 +365,28 @@ void TestShowViewModel::csvNotUTF8()
         = model.openCDDFile(m_environment->path(QStringLiteral("Gone.csv")), m_stack);
     QVERIFY(!missing.ok());
     QCOMPARE(missing.error().kind, CDDOpenError::Kind::unreadableText);
+}
+
+void TestShowViewModel::csvWithTooMuchText()
+{
+    const QString path = m_environment->path(QStringLiteral("Huge.csv"));
+    const QByteArray talk(1'000'000, 'w');
+    QByteArray csv = "Section,Slides,Talk Track\n";
+    for (int r = 0; r < 9; ++r)
+        csv += "Row,Slide," + talk + "\n";
+    writeFile(path, csv);
+    ShowViewModel model;
+    openGala(model);
+    const CDDDocument before = *model.document();
+    const QByteArray cacheBefore = readAll(cddCacheFilePath(m_stack, cache()));
+    const Status<CDDOpenError> opened = model.openCDDFile(path, m_stack);
+    QVERIFY(!opened.ok());
+    QCOMPARE(opened.error().kind, CDDOpenError::Kind::tooMuchText);
+    QCOMPARE(opened.error().description(),
+             QStringLiteral("\u201CHuge.csv\u201D holds far more text than any CDD, so it was "
+                            "not opened."));
+    QCOMPARE(model.document(), before);
+    QCOMPARE(readAll(cddCacheFilePath(m_stack, cache())), cacheBefore);
 }
 
 void TestShowViewModel::otherExtensionsGoToTheWorkbookLoader()

@@ -217,6 +217,23 @@ private Q_SLOTS:
         QCOMPARE(m_view->problemLabel()->textFormat(), Qt::PlainText);
         QCOMPARE(m_model->document(), std::optional<CDDDocument>(shown));
 
+        // A file holding more text than any CDD: named in the banner too, and the CDD stays.
+        QTemporaryDir huge;
+        QFile csv(huge.filePath(QStringLiteral("Huge.csv")));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("Section,Slides,Talk Track\n");
+        for (int r = 0; r < 9; ++r)
+            csv.write("Row,Slide," + QByteArray(1'000'000, 'w') + "\n");
+        csv.close();
+        m_panels.openAnswer = csv.fileName();
+        chooseMenuEntry(*m_view, QStringLiteral("Open CDD File…"));
+        QCOMPARE(m_view->fileProblem(),
+                 std::optional<QString>(QStringLiteral(
+                     "“Huge.csv” holds far more text than any CDD, so it was not opened.")));
+        QVERIFY(m_view->problemBanner()->isVisible());
+        QCOMPARE(m_view->problemLabel()->text(), *m_view->fileProblem());
+        QCOMPARE(m_model->document(), std::optional<CDDDocument>(shown));
+
         // Cancelling keeps the problem; the next good open clears it.
         m_panels.openAnswer.reset();
         chooseMenuEntry(*m_view, QStringLiteral("Open CDD File…"));
