@@ -290,7 +290,13 @@ QWidget *RestoreFromBackupView::makeContent()
     setSecondary(emptyText);
     emptyLayout->addWidget(tray);
     emptyLayout->addWidget(emptyTitle);
-    emptyLayout->addWidget(emptyText, 0, Qt::AlignHCenter);
+    // Centred by the stretches around it: an alignment in the column would hold the wrapping
+    // label to its one-line size-hint height and cut the message.
+    auto *emptyTextRow = new QHBoxLayout;
+    emptyTextRow->addStretch();
+    emptyTextRow->addWidget(emptyText);
+    emptyTextRow->addStretch();
+    emptyLayout->addLayout(emptyTextRow);
     emptyLayout->addStretch();
     m_content->insertWidget(emptyPage, empty);
 
