@@ -398,11 +398,14 @@ void DebugWindowView::addShortcuts()
 {
     // Not QShortcut: the menu bar's items are application-wide, and a window shortcut on the
     // same key would make Qt report the key as ambiguous and run neither. The console claims
-    // its keys when they reach it as a shortcut override, after any field of its own that wants
-    // them, and runs them when the key press follows; the main window keeps its items.
-    const auto add = [this](const QKeySequence &keys, std::function<void()> run) {
-        m_keys.append({keys, std::move(run)});
-    };
+    // its keys as a shortcut override and runs them when the key press follows; the main window
+    // keeps its items. The search field has the focus from the start, and a line edit claims
+    // its cursor keys (on X11 Ctrl+E, end of line), so the console claims its keys before its
+    // fields see them; only Copy goes to a field that wants it first.
+    const auto add
+        = [this](const QKeySequence &keys, std::function<void()> run, bool fieldsFirst = false) {
+              m_keys.append({keys, std::move(run), fieldsFirst});
+          };
     qApp->installEventFilter(this);
     add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] { togglePause(); });
     add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), [this] { setAutoScroll(!m_autoScroll); });
@@ -411,11 +414,14 @@ void DebugWindowView::addShortcuts()
             m_manager->clearLogs();
     });
     add(exportKeys(), [this] { exportLogs(); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_C), [this] {
-        const int row = m_model->rowOf(m_selectedLogId);
-        if (row >= 0)
-            copyEntry(row);
-    });
+    add(
+        QKeySequence(Qt::CTRL | Qt::Key_C),
+        [this] {
+            const int row = m_model->rowOf(m_selectedLogId);
+            if (row >= 0)
+                copyEntry(row);
+        },
+        true);
 }
 
 int DebugWindowView::consoleKeyIndex(const QKeyEvent *event) const
@@ -432,7 +438,7 @@ int DebugWindowView::consoleKeyIndex(const QKeyEvent *event) const
 bool DebugWindowView::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
-        // Reached here: no field of the console took the key for itself.
+        // Copy reached here: no field of the console took it for itself.
         const int index = consoleKeyIndex(static_cast<QKeyEvent *>(event));
         if (index >= 0) {
             m_claimedKey = index;
@@ -445,11 +451,21 @@ bool DebugWindowView::event(QEvent *event)
 
 bool DebugWindowView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || m_claimedKey < 0)
+    const bool override = event->type() == QEvent::ShortcutOverride;
+    if (!override && (event->type() != QEvent::KeyPress || m_claimedKey < 0))
         return QWidget::eventFilter(watched, event);
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != this)
         return QWidget::eventFilter(watched, event);
+    if (override) {
+        // Seen before the focused widget sees it.
+        const int index = consoleKeyIndex(static_cast<QKeyEvent *>(event));
+        if (index < 0 || m_keys.at(index).fieldsFirst)
+            return QWidget::eventFilter(watched, event);
+        m_claimedKey = index;
+        event->accept();
+        return true;
+    }
     const int claimed = std::exchange(m_claimedKey, -1);
     if (consoleKeyIndex(static_cast<QKeyEvent *>(event)) != claimed)
         return QWidget::eventFilter(watched, event);

@@ -84,6 +84,7 @@ private:
     {
         QKeySequence keys;
         std::function<void()> run;
+        bool fieldsFirst = false; // a focused field that edits with the key keeps it
     };
     QList<ConsoleKey> m_keys;
     int m_claimedKey = -1; // claimed at the shortcut override, run at the key press

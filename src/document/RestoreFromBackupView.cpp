@@ -286,11 +286,17 @@ QWidget *RestoreFromBackupView::makeContent()
     emptyText->setObjectName(QStringLiteral("emptyMessage"));
     emptyText->setWordWrap(true);
     emptyText->setAlignment(Qt::AlignHCenter);
-    emptyText->setMaximumWidth(420);
+    emptyText->setFixedWidth(420);
     setSecondary(emptyText);
     emptyLayout->addWidget(tray);
     emptyLayout->addWidget(emptyTitle);
-    emptyLayout->addWidget(emptyText, 0, Qt::AlignHCenter);
+    // Centred by the stretches around it, at a width of its own: an alignment in the column
+    // would hold the wrapping label to its one-line size-hint height and cut the message.
+    auto *emptyTextRow = new QHBoxLayout;
+    emptyTextRow->addStretch();
+    emptyTextRow->addWidget(emptyText);
+    emptyTextRow->addStretch();
+    emptyLayout->addLayout(emptyTextRow);
     emptyLayout->addStretch();
     m_content->insertWidget(emptyPage, empty);
 

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -340,6 +341,16 @@ void FindReplaceView::cancelAndClose()
 void FindReplaceView::reject()
 {
     cancelAndClose();
+}
+
+void FindReplaceView::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // The first keys typed go to the Find field, over what it holds.
+    m_findField->setFocus(Qt::OtherFocusReason);
+    m_findField->selectAll();
 }
 
 void FindReplaceView::finish(bool applied)

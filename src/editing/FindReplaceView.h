@@ -65,6 +65,9 @@ public:
 
     void reject() override; // Escape and closing the window cancel
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 Q_SIGNALS:
     void modeRawChanged();
     void consentGivenChanged();

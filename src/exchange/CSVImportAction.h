@@ -2,6 +2,7 @@
 
 #include "exchange/CSVImportMode.h"
 
+#include <QMetaType>
 #include <QString>
 #include <variant>
 
@@ -36,3 +37,4 @@ struct CSVImportAction
 
     bool operator==(const CSVImportAction &) const = default;
 };
+Q_DECLARE_METATYPE(CSVImportAction)

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 #include "app/AppCommandNames.h"
 #include "app/AppDelegate.h"
+#include "app/EditMenuCommands.h"
 #include "app/MainWindowCloseInterceptor.h"
 #include "app/MainWindowLayout.h"
 #include "app/MainWindowSheets.h"
@@ -26,6 +27,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -620,6 +622,49 @@ private Q_SLOTS:
         QWidget *table = f.content().mainWindowLayout()->cueTable()->rowList();
         QTRY_COMPARE(QApplication::focusWidget(), table);
         QCOMPARE(QApplication::activeWindow(), f.window());
+    }
+
+    // The first keys typed after opening go to the Find field, whichever way it was opened.
+    void findReplaceOpensOnItsFindField_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("Ctrl+Alt+F") << false;
+        QTest::newRow("Edit menu") << true;
+    }
+
+    void findReplaceOpensOnItsFindField()
+    {
+        QFETCH(bool, fromMenu);
+        ShellFixture f;
+        f.show();
+        f.loadStack(2);
+        if (fromMenu) {
+            QMenu *menu = f.app->editMenuCommands()->menu();
+            menu->popup(f.window()->mapToGlobal(QPoint(40, 40)));
+            QTRY_VERIFY(menu->isVisible());
+            QAction *find = nullptr;
+            for (QAction *action : menu->actions()) {
+                if (action->text() == QStringLiteral("Find and Replace…"))
+                    find = action;
+            }
+            QVERIFY(find);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(find).center());
+            QTRY_VERIFY(!menu->isVisible());
+        } else {
+            QTest::keyClick(f.window(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+        }
+        QPointer<FindReplaceView> sheet = f.content().sheets()->findReplaceSheet();
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->isActiveWindow());
+        auto *findField = sheet->findChild<QLineEdit *>(QStringLiteral("findField"));
+        QTRY_COMPARE(QApplication::focusWidget(), findField);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Mic"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Radio mic"));
+        QCOMPARE(sheet->findText(), QStringLiteral("Mic"));
+        QCOMPARE(sheet->replaceText(), QStringLiteral("Radio mic"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!sheet);
     }
 
     void applyingFindReplaceIsOneUndoStep()

@@ -40,6 +40,23 @@ struct FakeAlerts : AlertPresenter
     }
 };
 
+// Accepts the shortcut override of the given keys, as a line edit does for its own bindings.
+struct LineKeysClaim : QObject
+{
+    explicit LineKeysClaim(QList<QKeySequence> keys) : m_keys(std::move(keys)) { }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!m_keys.contains(QKeySequence(key->keyCombination())))
+            return false;
+        event->accept();
+        return true;
+    }
+    QList<QKeySequence> m_keys;
+};
+
 void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
@@ -109,7 +126,8 @@ private Q_SLOTS:
     void failedExportShowsAlert_data();
     void failedExportShowsAlert();
     void autoScrollFollowsNewest();
-    void searchFieldKeepsItsOwnKeys();
+    void searchFieldKeepsOnlyCopy_data();
+    void searchFieldKeepsOnlyCopy();
     void windowOwnerKeepsOneConsole();
 };
 
@@ -395,23 +413,69 @@ void TestDebugWindowView::autoScrollFollowsNewest()
     QTRY_COMPARE(bar->value(), bar->maximum());
 }
 
-// A field of the console keeps the keys it edits with; the others are the console's.
-void TestDebugWindowView::searchFieldKeepsItsOwnKeys()
+void TestDebugWindowView::searchFieldKeepsOnlyCopy_data()
 {
-    Console c;
-    c.fill();
-    c.show();
-    QLineEdit *search = c.find<QLineEdit>("searchField");
-    search->setFocus();
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("Ctrl+C copies the field's text")
+        << int(Qt::Key_C) << int(Qt::ControlModifier) << QStringLiteral("copy");
+    QTest::newRow("Ctrl+Shift+P pauses")
+        << int(Qt::Key_P) << int(Qt::ControlModifier | Qt::ShiftModifier)
+        << QStringLiteral("pause");
+    QTest::newRow("Ctrl+Shift+A stops auto-scroll")
+        << int(Qt::Key_A) << int(Qt::ControlModifier | Qt::ShiftModifier)
+        << QStringLiteral("auto-scroll");
+    QTest::newRow("Ctrl+K clears")
+        << int(Qt::Key_K) << int(Qt::ControlModifier) << QStringLiteral("clear");
+    QTest::newRow("Ctrl+E exports")
+        << int(Qt::Key_E) << int(Qt::ControlModifier) << QStringLiteral("export");
+}
+
+// The search field has the focus when the console opens; of the console's keys it keeps only
+// Copy, which copies its own text.
+void TestDebugWindowView::searchFieldKeepsOnlyCopy()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, effect);
+    LogManager manager;
+    DebugWindow owner(&manager);
+    owner.show();
+    DebugWindowView *view = owner.window();
+    QVERIFY(view);
+    auto *chooser = new FakeChooser;
+    view->setFileChooser(std::unique_ptr<ExportFileChooser>(chooser));
+    manager.log(QStringLiteral("⚠️ Slow disk"), LogLevel::warning);
+    settle();
+    QVERIFY(QTest::qWaitForWindowActive(view));
+    auto *search = view->findChild<QLineEdit *>(QStringLiteral("searchField"));
+    QTRY_COMPARE(QApplication::focusWidget(), search);
+    // A line edit claims its cursor keys as shortcut overrides; on X11 they include Ctrl+E (end
+    // of line), which the offscreen platform's bindings lack.
+    LineKeysClaim endOfLine({QKeySequence(Qt::CTRL | Qt::Key_E)});
+    search->installEventFilter(&endOfLine);
+    // With a row selected, the console's Copy would copy that row.
+    auto *list = view->findChild<QListView *>(QStringLiteral("logList"));
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    QCOMPARE(view->selectedLogId(), manager.logs().at(0).id);
+    QTest::mouseClick(search, Qt::LeftButton);
     QTRY_VERIFY(search->hasFocus());
+
     QTest::keyClicks(search, QStringLiteral("disk"));
     search->selectAll();
     QApplication::clipboard()->clear();
-    QTest::keyClick(search, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("disk"));
-    QTest::keyClick(search, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(c.manager.isPaused());
+    QTest::keyClick(search, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    settle();
+    QCOMPARE(QApplication::clipboard()->text(),
+             effect == QStringLiteral("copy") ? QStringLiteral("disk") : QString());
+    QCOMPARE(manager.isPaused(), effect == QStringLiteral("pause"));
+    QCOMPARE(view->autoScroll(), effect != QStringLiteral("auto-scroll"));
+    QCOMPARE(manager.logs().isEmpty(), effect == QStringLiteral("clear"));
+    QCOMPARE(chooser->proposed.size(), effect == QStringLiteral("export") ? 1 : 0);
     QCOMPARE(search->text(), QStringLiteral("disk"));
+    QVERIFY(search->hasFocus());
 }
 
 void TestDebugWindowView::windowOwnerKeepsOneConsole()

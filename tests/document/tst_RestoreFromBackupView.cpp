@@ -95,6 +95,8 @@ private Q_SLOTS:
     void escapeCancelsWithoutClosing();
     void untitledDocument();
     void openDocumentWithoutBackups();
+    void emptyMessageShowsWhole_data();
+    void emptyMessageShowsWhole();
     void storageBoxNamesTheRealFolders_data();
     void storageBoxNamesTheRealFolders();
     void onlyTheNewestListingCounts();
@@ -285,6 +287,40 @@ void TestRestoreFromBackupView::openDocumentWithoutBackups()
         "Brevant creates backup files automatically every time you save. If you've never saved "
         "this document, there are no backups yet.")));
     QVERIFY(visibleLabelTexts(*view).contains(QStringLiteral("No backups found")));
+}
+
+void TestRestoreFromBackupView::emptyMessageShowsWhole_data()
+{
+    QTest::addColumn<bool>("untitled");
+    QTest::newRow("no document open") << true;
+    QTest::newRow("never saved") << false;
+}
+
+// The message wraps; every line of it fits in the label, at the sheet's smallest size too.
+void TestRestoreFromBackupView::emptyMessageShowsWhole()
+{
+    QFETCH(bool, untitled);
+    const QString other = QDir::homePath() + QStringLiteral("/Shows/Other.cuestack");
+    writeFile(other, showBytes(QStringLiteral("Other")), QDateTime::currentDateTimeUtc());
+    auto view = showSheet(untitled ? std::nullopt : std::optional<QString>(other));
+    auto *label = view->findChild<QLabel *>(QStringLiteral("emptyMessage"));
+    QVERIFY(label);
+    for (const QSize size : {view->size(), view->minimumSize()}) {
+        view->resize(size);
+        QTRY_COMPARE(view->size(), size);
+        QCoreApplication::processEvents();
+        QVERIFY(label->isVisible());
+        const QRect room = label->contentsRect();
+        const QRect needed = label->fontMetrics().boundingRect(
+            QRect(0, 0, room.width(), 100000), int(label->alignment()) | Qt::TextWordWrap,
+            label->text());
+        QVERIFY2(needed.height() > label->fontMetrics().height(), "the message fits one line");
+        QVERIFY2(
+            needed.height() <= room.height(),
+            qPrintable(
+                QStringLiteral("%1 px of text in %2 px").arg(needed.height()).arg(room.height())));
+        QVERIFY(needed.width() <= room.width());
+    }
 }
 
 void TestRestoreFromBackupView::storageBoxNamesTheRealFolders_data()

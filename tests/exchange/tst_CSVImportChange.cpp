@@ -273,7 +273,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(CSVImportAction)
-
 QTEST_GUILESS_MAIN(tst_CSVImportChange)
 #include "tst_CSVImportChange.moc"

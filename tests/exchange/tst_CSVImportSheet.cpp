@@ -403,7 +403,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(CSVImportAction)
-
 QTEST_MAIN(tst_CSVImportSheet)
 #include "tst_CSVImportSheet.moc"
