@@ -215,13 +215,15 @@ QList<PrintPage> paginatePrintRows(const PrintTextMeasurer &measurer,
         const int cueCount = std::min(int(stacks.at(s).cues.size()), int(heights.size()));
         const double firstRow = cueCount > 0 ? heights.at(0) : 0;
         if (!pages.last().items.isEmpty()) {
+            // The gap counts: a title never stands at the foot of a page without its first cue.
+            const double gap = 1.6 * fontSize;
             if (options.newPagePerStack
-                || y + titleBlock + header + std::min(body - titleBlock - header, firstRow)
+                || y + gap + titleBlock + header + std::min(body - titleBlock - header, firstRow)
                     > limit) {
                 pages.append(PrintPage());
                 y = headBand;
             } else {
-                y += 1.6 * fontSize;
+                y += gap;
             }
         }
         pages.last().items.append(PrintItem::title(s, false, y));

@@ -326,7 +326,11 @@ QString formatPrintDate(const QDateTime &date)
     static const QRegularExpression weekday(QStringLiteral("d{4}[,.\\s]*|[,.\\s]*d{4}"));
     format.remove(weekday);
     format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    // A short time has no seconds on paper, though Qt's C locale puts them in its short form.
+    QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
+    static const QRegularExpression seconds(QStringLiteral("[:.,]?s{1,2}(?:[.,]z{1,3})?"));
+    timeFormat.remove(seconds);
     const QDateTime local = date.toLocalTime();
     return locale.toString(local.date(), format.trimmed()) + QStringLiteral(", ")
-        + locale.toString(local.time(), QLocale::ShortFormat);
+        + locale.toString(local.time(), timeFormat.trimmed());
 }

@@ -32,6 +32,6 @@ std::optional<QColor> printHighlightColorForCue(const Cue &cue,
 // white paper, in at most 12 steps.
 QColor printHighlightColor(const QColor &color);
 
-// The print time as the head band shows it after "Printed ": medium date, short time, in the
-// user's locale.
+// The print time as the head band shows it after "Printed ": medium date, short time without
+// seconds, in the user's locale.
 QString formatPrintDate(const QDateTime &date);

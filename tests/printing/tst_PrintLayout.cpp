@@ -296,6 +296,12 @@ void TestPrintLayout::paginates_data()
     QTest::newRow("without bands the page starts at the top")
         << QList<QList<double>> {{20}} << true << true << false
         << Pages {{title(0, 0), header(0, 26), row(0, 0, 45, 20)}};
+    // The second stack's title, header and first row fit below the first stack only without
+    // the gap between stacks (136 + 26 + 19 + 20 = 201); with it (217) they start a page.
+    QTest::newRow("the gap between stacks counts in the first-row check")
+        << QList<QList<double>> {{72}, {20}} << false << true << true
+        << Pages {{title(0, 19), header(0, 45), row(0, 0, 64, 72)},
+                  {title(1, 19), header(1, 45), row(1, 0, 64, 20)}};
     QTest::newRow("a stack without cues still prints its title")
         << QList<QList<double>> {{}, {20}} << false << true << true
         << Pages {{title(0, 19), header(0, 45), title(1, 80), header(1, 106), row(1, 0, 125, 20)}};
