@@ -11,13 +11,15 @@ namespace QTest {
 template<> char *toString(const PrintItem &item)
 {
     static const char *kinds[] = {"title", "columnHeader", "row"};
-    return qstrdup(QStringLiteral("%1(stack %2 cue %3 continued %4 y %5 h %6)")
+    return qstrdup(QStringLiteral("%1(stack %2 cue %3 continued %4 y %5 h %6 lines %7-%8)")
                        .arg(QLatin1String(kinds[int(item.kind)]))
                        .arg(item.stack)
                        .arg(item.cue)
                        .arg(item.continued)
                        .arg(item.y)
                        .arg(item.height)
+                       .arg(item.firstLine)
+                       .arg(item.endLine)
                        .toUtf8()
                        .constData());
 }
@@ -94,6 +96,8 @@ private Q_SLOTS:
     void paginates_data();
     void paginates();
     void pageBodyNeverBelowForty();
+    void splitsCuesTallerThanAPage_data();
+    void splitsCuesTallerThanAPage();
     void buildsWholeLayout();
     void layoutEquality();
     void noStacks();
@@ -322,7 +326,7 @@ void TestPrintLayout::paginates()
     options.showDocumentInfo = bands;
     options.showPageNumbers = bands;
     const FakePrintMeasurer fake;
-    QTEST(itemsOf(paginatePrintRows(fake, stacks, heights, options, 10, 300, 36, 36)), "pages");
+    QTEST(itemsOf(paginatePrintRows(fake, stacks, heights, {}, options, 10, 300, 36, 36)), "pages");
 }
 
 void TestPrintLayout::pageBodyNeverBelowForty()
@@ -332,12 +336,93 @@ void TestPrintLayout::pageBodyNeverBelowForty()
     PrintOptions options;
     options.showColumnHeaders = false;
     const QList<PrintPage> pages
-        = paginatePrintRows(fake, {stackWithRows(3)}, {{30, 30, 30}}, options, 10, 100, 36, 36);
+        = paginatePrintRows(fake, {stackWithRows(3)}, {{30, 30, 30}}, {}, options, 10, 100, 36, 36);
     QCOMPARE(itemsOf(pages),
              (Pages {{title(0, 19)},
                      {title(0, 19, true), row(0, 0, 37, 30)},
                      {title(0, 19, true), row(0, 1, 37, 30)},
                      {title(0, 19, true), row(0, 2, 37, 30)}}));
+}
+
+void TestPrintLayout::splitsCuesTallerThanAPage_data()
+{
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<double>("paperHeight");
+    QTest::addColumn<bool>("headers");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("number and description")
+        << QStringList {QStringLiteral("#"), QStringLiteral("Description")} << 300.0 << true << 11;
+    QTest::newRow("description alone")
+        << QStringList {QStringLiteral("Description")} << 300.0 << true << 11;
+    // Not one line fits below the repeated title and headings: one line a page, and an end.
+    QTest::newRow("paper too short for a line")
+        << QStringList {QStringLiteral("#"), QStringLiteral("Description")} << 60.0 << true << 123;
+}
+
+void TestPrintLayout::splitsCuesTallerThanAPage()
+{
+    QFETCH(QStringList, columns);
+    QFETCH(double, paperHeight);
+    QFETCH(bool, headers);
+    QFETCH(int, pages);
+    // Text size 10 on paper 300 high: rows run from 19 down to 209, a line is 12, a row's
+    // padding 7. The cue of 120 lines is 1447 high, the room under a repeated title 153.
+    QStringList lines;
+    for (int i = 1; i <= 120; ++i)
+        lines.append(QStringLiteral("line %1").arg(i));
+    const bool number = columns.size() > 1;
+    const auto cells = [&](const QString &n, const QString &text) {
+        return number ? QStringList {n, text} : QStringList {text};
+    };
+    PrintStack stack;
+    stack.columns = columns;
+    stack.descriptionColumn = number ? 1 : 0;
+    stack.cues = cuesOf({cells(QStringLiteral("1"), QStringLiteral("short")),
+                         cells(QStringLiteral("2"), lines.join(QLatin1Char('\n'))),
+                         cells(QStringLiteral("3"), QStringLiteral("after"))});
+    PrintOptions options;
+    options.fontSize = 10;
+    options.showColumnHeaders = headers;
+    const FakePrintMeasurer fake;
+    const PrintPageGeometry paper {QSizeF(300, paperHeight), QMarginsF(36, 36, 36, 36)};
+    const PrintLayout layout = buildPrintLayout({stack}, options, paper, fake);
+    QCOMPARE(layout.pages.size(), pages);
+    const double limit = std::max(paperHeight - 72 - 38, 40.0) + 19;
+    // Every line of the tall cue once, in order, in parts that never pass the page's body.
+    int next = 0;
+    for (int p = 0; p < layout.pages.size(); ++p) {
+        for (const PrintItem &item : layout.pages.at(p).items) {
+            if (item.kind != PrintItem::Kind::row)
+                continue;
+            if (paperHeight >= 300)
+                QVERIFY2(item.y + item.height <= limit, qPrintable(QString::number(p)));
+            if (item.cue != 1) {
+                QVERIFY(item.isWholeRow());
+                continue;
+            }
+            QCOMPARE(item.firstLine, next);
+            QVERIFY(item.endLine < 0 || item.endLine > item.firstLine);
+            next = item.endLine < 0 ? 120 : item.endLine;
+            // A part after the first opens a page, under the repeated title and headings.
+            if (item.firstLine > 0)
+                QCOMPARE(item.y, 19.0 + 18 + (headers ? 19 : 0));
+        }
+    }
+    QCOMPARE(next, 120);
+    if (number && paperHeight >= 300) {
+        // It starts where it stands, under the first cue; its number column is widened to
+        // hold "2 (cont.)" on one line.
+        QCOMPARE(layout.widths.first(), (QList<double> {59, 136}));
+        QCOMPARE(layout.pages.first().items,
+                 (Items {title(0, 19), header(0, 45), row(0, 0, 64, 19),
+                         PrintItem::rowPart(0, 1, 83, 115, 0, 9)}));
+        QCOMPARE(
+            layout.pages.at(1).items,
+            (Items {title(0, 19, true), header(0, 37), PrintItem::rowPart(0, 1, 56, 151, 9, 21)}));
+        QCOMPARE(layout.pages.last().items,
+                 (Items {title(0, 19, true), header(0, 37),
+                         PrintItem::rowPart(0, 1, 56, 43, 117, -1), row(0, 2, 99, 19)}));
+    }
 }
 
 void TestPrintLayout::buildsWholeLayout()
