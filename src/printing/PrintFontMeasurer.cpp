@@ -39,16 +39,6 @@ protected:
     }
 };
 
-bool holdsLineBreak(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
-            || c == QChar::ParagraphSeparator)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 PrintFontMeasurer::PrintFontMeasurer() : m_device(std::make_unique<PointDevice>()) { }
@@ -104,11 +94,6 @@ QList<double> PrintFontMeasurer::wrappedLineHeights(PrintFont font, double fontS
                                                     const QString &text, double width) const
 {
     const Entry &e = entry(font, fontSize);
-    const double line
-        = e.metrics.ascent() + e.metrics.descent() + std::max(e.metrics.leading(), 0.0);
-    // Most cells are one short line; that needs no text layout.
-    if (!holdsLineBreak(text) && e.metrics.horizontalAdvance(text) <= width)
-        return {line};
     QTextLayout layout(printLayoutText(text), e.font, m_device.get());
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

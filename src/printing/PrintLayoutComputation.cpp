@@ -1,11 +1,13 @@
 #include "printing/PrintLayoutComputation.h"
 
 #include "printing/PrintFontMeasurer.h"
+#include "printing/PrintMeasurementCache.h"
 #include "stacks/JumpGroups.h"
 
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -20,28 +22,24 @@ constexpr double titleGap = 8;
 constexpr double continuedTitleGap = 6;
 constexpr double bandGap = 10;
 
-// Words repeat across a stack's cues; each distinct one is measured once.
-class WordWidths
+// Cells and words repeat across cues and builds: each distinct one is measured once, through
+// the caller's cache when it gives one.
+class Measurements
 {
 public:
-    WordWidths(const PrintTextMeasurer &measurer, double fontSize)
-        : m_measurer(measurer), m_fontSize(fontSize)
-    { }
-
-    double width(const QString &word)
+    explicit Measurements(const PrintTextMeasurer &measurer)
+        : m_cache(dynamic_cast<const PrintMeasurementCache *>(&measurer))
     {
-        auto found = m_widths.constFind(word);
-        if (found != m_widths.constEnd())
-            return *found;
-        const double width = std::ceil(m_measurer.textWidth(PrintFont::cue, m_fontSize, word));
-        m_widths.insert(word, width);
-        return width;
+        if (!m_cache)
+            m_cache = &m_local.emplace(measurer);
     }
 
+    const PrintMeasurementCache &operator*() const { return *m_cache; }
+    const PrintMeasurementCache *operator->() const { return m_cache; }
+
 private:
-    const PrintTextMeasurer &m_measurer;
-    double m_fontSize;
-    QHash<QString, double> m_widths;
+    std::optional<PrintMeasurementCache> m_local;
+    const PrintMeasurementCache *m_cache = nullptr;
 };
 
 double lineOf(const PrintTextMeasurer &measurer, PrintFont font, double fontSize)
@@ -63,19 +61,23 @@ double measurePrintHeaderText(const PrintTextMeasurer &measurer, const QString &
     return std::ceil(measurer.textWidth(PrintFont::columnTitle, fontSize, text)) + 1;
 }
 
-PrintColumnWidths printColumnWidths(const PrintTextMeasurer &measurer, const QStringList &columns,
-                                    const QList<Cue> &cues, bool showsTimer, int descriptionColumn,
-                                    double fontSize, double cellInset, double available)
+PrintColumnWidths printColumnWidths(const PrintTextMeasurer &textMeasurer,
+                                    const QStringList &columns, const QList<Cue> &cues,
+                                    bool showsTimer, int descriptionColumn, double fontSize,
+                                    double cellInset, double available)
 {
+    const Measurements measurer(textMeasurer);
     PrintColumnWidths result;
     if (showsTimer) {
         double largest = 0;
         for (const Cue &cue : cues) {
             largest = std::max(
-                largest, std::ceil(measurer.textWidth(PrintFont::timer, fontSize, cue.timerValue)));
+                largest,
+                std::ceil(measurer->textWidth(PrintFont::timer, fontSize, cue.timerValue)));
         }
         result.timerWidth
-            = std::max(measurePrintHeaderText(measurer, QStringLiteral("TIMER"), fontSize), largest)
+            = std::max(measurePrintHeaderText(*measurer, QStringLiteral("TIMER"), fontSize),
+                       largest)
             + 2 * cellInset;
     }
     const int count = int(columns.size());
@@ -83,10 +85,9 @@ PrintColumnWidths printColumnWidths(const PrintTextMeasurer &measurer, const QSt
         return result;
 
     const double avail = std::max(available - result.timerWidth, minimumAvailableWidth);
-    WordWidths words(measurer, fontSize);
     QList<double> natural(count), minimum(count);
     for (int i = 0; i < count; ++i) {
-        const double header = measurePrintHeaderText(measurer, columns.at(i).toUpper(), fontSize);
+        const double header = measurePrintHeaderText(*measurer, columns.at(i).toUpper(), fontSize);
         double nat = header;
         double min = std::min(header, headerWordCap);
         for (const Cue &cue : cues) {
@@ -95,10 +96,8 @@ PrintColumnWidths printColumnWidths(const PrintTextMeasurer &measurer, const QSt
             const QString &value = cue.values.at(i);
             if (value.isEmpty())
                 continue;
-            nat = std::max(nat, std::ceil(measurer.textWidth(PrintFont::cue, fontSize, value)));
-            const QStringList pieces = splitOnWhitespace(value);
-            for (const QString &word : pieces)
-                min = std::max(min, words.width(word));
+            nat = std::max(nat, std::ceil(measurer->textWidth(PrintFont::cue, fontSize, value)));
+            min = std::max(min, measurer->widestWord(PrintFont::cue, fontSize, value));
         }
         nat += 2 * cellInset + 2;
         min = std::min(min + 2 * cellInset + 2, minimumWidthShare * avail);
@@ -165,12 +164,13 @@ PrintColumnWidths printColumnWidths(const PrintTextMeasurer &measurer, const QSt
     return result;
 }
 
-QList<double> printRowHeights(const PrintTextMeasurer &measurer, const PrintStack &stack,
+QList<double> printRowHeights(const PrintTextMeasurer &textMeasurer, const PrintStack &stack,
                               const QList<double> &widths, double fontSize)
 {
+    const Measurements measurer(textMeasurer);
     const double pad2 = 2 * printRowInset(fontSize);
-    const double emptyLine = std::ceil(measurer.lineHeight(PrintFont::cue, fontSize)
-                                       + measurer.leading(PrintFont::cue, fontSize));
+    const double emptyLine = std::ceil(measurer->lineHeight(PrintFont::cue, fontSize)
+                                       + measurer->leading(PrintFont::cue, fontSize));
     QList<double> heights;
     heights.reserve(stack.cues.size());
     for (const Cue &cue : stack.cues) {
@@ -179,8 +179,8 @@ QList<double> printRowHeights(const PrintTextMeasurer &measurer, const PrintStac
             const QString text = cue.values.value(i);
             const double h = text.isEmpty()
                 ? emptyLine
-                : std::ceil(measurer.wrappedTextHeight(PrintFont::cue, fontSize, text,
-                                                       std::max(widths.at(i) - 12, 1.0)));
+                : std::ceil(measurer->wrappedTextHeight(PrintFont::cue, fontSize, text,
+                                                        std::max(widths.at(i) - 12, 1.0)));
             tallest = std::max(tallest, h);
         }
         heights.append(std::ceil(tallest + pad2));
@@ -390,8 +390,11 @@ QList<PrintPage> paginatePrintRows(const PrintTextMeasurer &measurer,
 }
 
 PrintLayout buildPrintLayout(const QList<PrintStack> &stacks, const PrintOptions &options,
-                             const PrintPageGeometry &geometry, const PrintTextMeasurer &measurer)
+                             const PrintPageGeometry &geometry,
+                             const PrintTextMeasurer &textMeasurer)
 {
+    const Measurements measurements(textMeasurer);
+    const PrintMeasurementCache &measurer = *measurements;
     PrintLayout layout;
     layout.stacks = stacks;
     layout.options = options;

@@ -5,6 +5,7 @@
 #include "printing/PaperColorsPopover.h"
 #include "printing/PrintColumnChooser.h"
 #include "printing/PrintDialogRunner.h"
+#include "printing/PrintFontMeasurer.h"
 #include "printing/PrintPageGeometry.h"
 #include "printing/PrintPreviewPane.h"
 #include "printing/PrintSettingsPersistence.h"
@@ -95,7 +96,8 @@ PrintSettingsView::PrintSettingsView(const QList<CueStack> &cueStacks,
       m_onPrint(std::move(onPrint)),
       m_onCancel(std::move(onCancel)),
       m_defaults(defaults),
-      m_runner(runner)
+      m_runner(runner),
+      m_measurements(PrintFontMeasurer::standard())
 {
     setWindowTitle(QStringLiteral("Print"));
     setWindowModality(Qt::WindowModal);
@@ -405,7 +407,7 @@ void PrintSettingsView::rebuildPreview()
     m_paperName = paperDisplayName(info.pageSize().name(), paper.width(), paper.height());
     const PrintPageGeometry geometry = PrintPageGeometry::fromPageLayout(info);
     const PrintConfiguration current = configuration();
-    m_layout = rebuildPrintLayout(m_cueStacks, current, geometry);
+    m_layout = rebuildPrintLayout(m_cueStacks, current, geometry, m_measurements);
     m_builtFrom = current;
     m_preview->setPrintLayout(m_layout, !m_stackIDs.isEmpty());
 }

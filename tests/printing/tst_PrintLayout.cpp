@@ -1,5 +1,6 @@
 #include "FakePrintMeasurer.h"
 #include "printing/PrintLayoutComputation.h"
+#include "printing/PrintMeasurementCache.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -102,6 +103,8 @@ private Q_SLOTS:
     void layoutEquality();
     void noStacks();
     void measuresEachCellOnce();
+    void keptMeasurementsBetweenBuilds_data();
+    void keptMeasurementsBetweenBuilds();
     void geometryFromPageLayout();
 };
 
@@ -474,22 +477,96 @@ void TestPrintLayout::measuresEachCellOnce()
     FakePrintMeasurer fake;
     PrintStack stack;
     stack.columns = {QStringLiteral("#"), QStringLiteral("Description"), QStringLiteral("Video")};
-    int filled = 0;
+    const QString wraps = QStringLiteral("Walk in music fades out as the house lights go down to "
+                                         "half and the presenter takes the stage from the left");
     for (int i = 0; i < 200; ++i) {
         Cue cue;
-        cue.values = {QString::number(i), QStringLiteral("Walk in music fades out"),
-                      i % 2 ? QStringLiteral("VT %1").arg(i % 5) : QString()};
+        cue.values
+            = {QString::number(i), i % 50 ? QStringLiteral("Walk in music fades out") : wraps,
+               i % 2 ? QStringLiteral("VT %1").arg(i % 5) : QString()};
         cue.timerValue = QStringLiteral("0:30");
-        filled += i % 2 ? 3 : 2;
         stack.cues.append(cue);
     }
     buildPrintLayout({stack}, PrintOptions(), letter(), fake);
-    QCOMPARE(fake.wrapCalls, filled);
-    // Each filled cell's width once, each distinct word once, each timer and title once, and a
-    // few band and title measurements.
-    const int distinctWords = 200 + 5 + 5 + 1;
-    QVERIFY2(fake.widthCalls <= filled + distinctWords + 200 + 4 + 1,
-             qPrintable(QString::number(fake.widthCalls)));
+    // Only the text too wide for its column is laid out, once for its four cues.
+    QCOMPARE(fake.wrapCalls, 1);
+    // Each distinct text's width once: 207 cells, the timer, the words not already a cell, the
+    // titles and "TIMER".
+    const int words = 5 + 17 + 1;
+    QVERIFY2(fake.widthCalls <= 207 + 1 + words + 4, qPrintable(QString::number(fake.widthCalls)));
+}
+
+void TestPrintLayout::keptMeasurementsBetweenBuilds_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("measuresAgain");
+    QTest::newRow("nothing") << QString() << false;
+    QTest::newRow("a new page per stack") << QStringLiteral("new page") << false;
+    QTest::newRow("page numbers and file name") << QStringLiteral("bands") << false;
+    QTest::newRow("column headings") << QStringLiteral("headers") << false;
+    QTest::newRow("highlight colours") << QStringLiteral("colours") << false;
+    QTest::newRow("a stack left out") << QStringLiteral("stacks") << false;
+    QTest::newRow("the timer column") << QStringLiteral("timer") << true;
+    QTest::newRow("text size") << QStringLiteral("size") << true;
+    QTest::newRow("narrower paper") << QStringLiteral("paper") << true;
+}
+
+void TestPrintLayout::keptMeasurementsBetweenBuilds()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, measuresAgain);
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i)
+        lines.append(QStringLiteral("line %1 of the tall cue").arg(i));
+    PrintStack first;
+    first.name = QStringLiteral("Main");
+    first.columns = {QStringLiteral("#"), QStringLiteral("Description"), QStringLiteral("Video")};
+    first.descriptionColumn = 1;
+    for (int i = 0; i < 40; ++i) {
+        first.cues += cuesOf({{QString::number(i),
+                               i == 7 ? lines.join(QLatin1Char('\n'))
+                                      : QStringLiteral("Standby lights %1 and sound").arg(i),
+                               i % 3 ? QString() : QStringLiteral("VT %1").arg(i)}},
+                             {QStringLiteral("0:%1").arg(i)});
+    }
+    const PrintStack second = stackWithRows(12, QStringLiteral("Encore"));
+    QList<PrintStack> stacks {first, second};
+    PrintOptions options;
+    options.newPagePerStack = false;
+    PrintPageGeometry paper = letter();
+
+    FakePrintMeasurer kept;
+    PrintMeasurementCache cache(kept);
+    const PrintLayout before = buildPrintLayout(stacks, options, paper, cache);
+    QCOMPARE(before, buildPrintLayout(stacks, options, paper, FakePrintMeasurer()));
+    const int widthCalls = kept.widthCalls;
+    const int wrapCalls = kept.wrapCalls;
+    if (change == QStringLiteral("new page"))
+        options.newPagePerStack = true;
+    else if (change == QStringLiteral("bands"))
+        options.showPageNumbers = options.showDocumentInfo = false;
+    else if (change == QStringLiteral("headers"))
+        options.showColumnHeaders = false;
+    else if (change == QStringLiteral("colours"))
+        options.useHighlightColors = false;
+    else if (change == QStringLiteral("stacks"))
+        stacks.removeLast();
+    else if (change == QStringLiteral("timer"))
+        stacks.first().showsTimer = false;
+    else if (change == QStringLiteral("size"))
+        options.fontSize = 13;
+    else if (change == QStringLiteral("paper"))
+        paper.paper.setWidth(500);
+    const PrintLayout after = buildPrintLayout(stacks, options, paper, cache);
+    // The pages of a layout computed whole, however the measurements were come by.
+    QCOMPARE(after, buildPrintLayout(stacks, options, paper, FakePrintMeasurer()));
+    QVERIFY(before.pages.size() > 2);
+    if (!measuresAgain) {
+        QCOMPARE(kept.widthCalls, widthCalls);
+        QCOMPARE(kept.wrapCalls, wrapCalls);
+    } else {
+        QVERIFY(kept.widthCalls + kept.wrapCalls > widthCalls + wrapCalls);
+    }
 }
 
 void TestPrintLayout::geometryFromPageLayout()

@@ -2,7 +2,9 @@
 #include "StackFixtures.h"
 #include "model/ShowFileCodec.h"
 #include "printing/PrintConfiguration.h"
+#include "printing/PrintFontMeasurer.h"
 #include "printing/PrintLayoutComputation.h"
+#include "printing/PrintMeasurementCache.h"
 #include "printing/PrintPageDrawing.h"
 
 #include <QFile>
@@ -97,6 +99,7 @@ private Q_SLOTS:
     void sampleShowPrints();
     void printTimeWithoutSeconds_data();
     void printTimeWithoutSeconds();
+    void keptMeasurementsGiveTheSamePages();
 };
 
 void TestPrintPageDrawing::highlightColor_data()
@@ -329,11 +332,10 @@ void TestPrintPageDrawing::sampleShowPrints()
             if (item.kind != PrintItem::Kind::title || item.continued
                 || runOn.stacks.at(item.stack).cues.isEmpty())
                 continue;
-            const bool hasRow = std::any_of(page.items.begin() + i, page.items.end(),
-                                            [&](const PrintItem &other) {
-                                                return other.kind == PrintItem::Kind::row
-                                                    && other.stack == item.stack;
-                                            });
+            const bool hasRow = std::any_of(
+                page.items.begin() + i, page.items.end(), [&](const PrintItem &other) {
+                    return other.kind == PrintItem::Kind::row && other.stack == item.stack;
+                });
             QVERIFY2(hasRow, qPrintable(runOn.stacks.at(item.stack).name));
         }
     }
@@ -373,6 +375,45 @@ void TestPrintPageDrawing::printTimeWithoutSeconds()
     QVERIFY2(text.contains(QStringLiteral("Printed ")), "pdftotext (poppler-utils) is needed");
     QVERIFY2(text.contains(time), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("58")), qPrintable(text));
+}
+
+void TestPrintPageDrawing::keptMeasurementsGiveTheSamePages()
+{
+    QFile file(QStringLiteral(BREVANT_SOURCE_DIR "/src/document/resources/SampleShow.cuestack"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<CueStack> stacks = ShowFileCodec::decode(file.readAll()).value().cueStacks;
+    PrintConfiguration configuration;
+    for (const CueStack &stack : stacks)
+        configuration.stackIDs.insert(stack.id);
+    configuration.options.highlightColors = HighlightColorSetting::defaultRules();
+    // One sheet's changes one after the other through the same measurements, each compared
+    // with the layout computed whole with the real fonts.
+    const PrintFontMeasurer fonts;
+    const PrintMeasurementCache kept(fonts);
+    const PrintPageGeometry landscape {QSizeF(792, 612), letter.margins};
+    const QList<std::function<void(PrintConfiguration &, PrintPageGeometry &)>> changes {
+        [](PrintConfiguration &, PrintPageGeometry &) {},
+        [](PrintConfiguration &c, PrintPageGeometry &) { c.options.newPagePerStack = false; },
+        [](PrintConfiguration &c, PrintPageGeometry &) { c.options.fontSize = 14; },
+        [&](PrintConfiguration &, PrintPageGeometry &g) { g = landscape; },
+        [&](PrintConfiguration &c, PrintPageGeometry &) { c.hiddenTimers.insert(stacks.at(0).id); },
+        [&](PrintConfiguration &c, PrintPageGeometry &g) {
+            c.options.fontSize = 11;
+            g = letter;
+            c.stackIDs.remove(stacks.at(0).id);
+        },
+        [](PrintConfiguration &c, PrintPageGeometry &) { c.options.showColumnHeaders = false; },
+    };
+    PrintPageGeometry geometry = letter;
+    for (int i = 0; i < changes.size(); ++i) {
+        changes.at(i)(configuration, geometry);
+        const PrintLayout layout = rebuildPrintLayout(stacks, configuration, geometry, kept);
+        QVERIFY2(layout == rebuildPrintLayout(stacks, configuration, geometry),
+                 qPrintable(QString::number(i)));
+        QCOMPARE(renderPage(layout, 0, 1),
+                 renderPage(rebuildPrintLayout(stacks, configuration, geometry), 0, 1));
+    }
+    QVERIFY(kept.size() > 0);
 }
 
 QTEST_MAIN(TestPrintPageDrawing)
