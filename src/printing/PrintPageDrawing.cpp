@@ -298,14 +298,17 @@ void drawPrintCueRow(QPainter &painter, int stackIndex, int cueIndex, const Prin
     for (int i = 0; i < widths.size(); ++i) {
         const QString text = cue.values.value(i);
         const double box = std::max(widths.at(i) - 2 * printCellInset, 1.0);
-        const WrappedText wrapped(painter, font, text, box);
-        if (i == numberColumn && (text.isEmpty() || wrapped.lineCount() <= firstLine)) {
-            WrappedText(painter, font, printContinuedNumber(text), box)
-                .draw(painter, color, x + printCellInset, y + inset, 0, -1, h);
-        } else if (!text.isEmpty()) {
-            wrapped.draw(painter, color, x + printCellInset, y + inset, firstLine, endLine, h);
-        }
+        const double left = x + printCellInset;
         x += widths.at(i);
+        if (text.isEmpty() && i != numberColumn)
+            continue;
+        const WrappedText wrapped(painter, font, text, box);
+        if (i == numberColumn && wrapped.lineCount() <= firstLine) {
+            WrappedText(painter, font, printContinuedNumber(text), box)
+                .draw(painter, color, left, y + inset, 0, -1, h);
+        } else {
+            wrapped.draw(painter, color, left, y + inset, firstLine, endLine, h);
+        }
     }
     if (firstLine == 0 && stack.showsTimer && !cue.timerValue.isEmpty()) {
         QFont timer = fontFor(painter, PrintFont::timer, options.fontSize);
