@@ -368,6 +368,24 @@ void TestPrintSettingsView::longStackNamesKeepTheirCounts()
     // The column chooser of the longest stack opens from its button.
     QTest::mouseClick(s.view->columnsButton(2), Qt::LeftButton);
     QVERIFY(s.view->columnChooser() && s.view->columnChooser()->isVisible());
+
+    // A long column name keeps the chooser's width and shows cut, not clipped.
+    CueStack wide = stackOf(QStringLiteral("Wide"), 1, 2);
+    wide.columns[1].name
+        = QStringLiteral("Stage manager's notes for the follow spots ").repeated(3);
+    Sheet w;
+    w.open({wide}, wide.id);
+    QTest::mouseClick(w.view->columnsButton(0), Qt::LeftButton);
+    PrintColumnChooser *chooser = w.view->columnChooser();
+    QVERIFY(chooser && chooser->isVisible());
+    QCOMPARE(chooser->width(), 240);
+    QCheckBox *box = chooser->columnBox(wide.columns.at(1).id);
+    QVERIFY(
+        chooser->contentsRect().contains(QRect(box->mapTo(chooser, QPoint(0, 0)), box->size())));
+    auto *elided = qobject_cast<ElidedCheckBox *>(box);
+    QVERIFY(elided);
+    QVERIFY(elided->shownLabel().endsWith(QChar(0x2026)));
+    QCOMPARE(elided->label(), wide.columns.at(1).name);
 }
 
 void TestPrintSettingsView::pageSetup()
