@@ -1,6 +1,7 @@
 #include "printing/CuePrintJob.h"
 
 #include "printing/PrintDialogRunner.h"
+#include "printing/PrintFontMeasurer.h"
 #include "printing/PrintLayoutComputation.h"
 #include "printing/SharedPrintInfo.h"
 
@@ -12,11 +13,12 @@
 
 namespace {
 
-PrintLayout initialLayout(const QList<CueStack> &cueStacks, const PrintConfiguration &configuration)
+PrintLayout initialLayout(const QList<CueStack> &cueStacks, const PrintConfiguration &configuration,
+                          const PrintTextMeasurer &measurer)
 {
     const PrintPageGeometry geometry
         = PrintPageGeometry::fromPageLayout(makePrintInfo(configuration.orientation));
-    return rebuildPrintLayout(cueStacks, configuration, geometry);
+    return rebuildPrintLayout(cueStacks, configuration, geometry, measurer);
 }
 
 } // namespace
@@ -27,11 +29,12 @@ CuePrintJob::CuePrintJob(const QList<CueStack> &cueStacks, const PrintConfigurat
       m_configuration(configuration),
       m_runner(runner),
       m_parent(parent),
-      m_document(
-          initialLayout(cueStacks, configuration),
-          [cueStacks, configuration](const PrintLayout &, const PrintPageGeometry &geometry) {
-              return rebuildPrintLayout(cueStacks, configuration, geometry);
-          }),
+      m_measurements(std::make_shared<PrintMeasurementCache>(PrintFontMeasurer::standard())),
+      m_document(initialLayout(cueStacks, configuration, *m_measurements),
+                 [cueStacks, configuration, measurements = m_measurements](
+                     const PrintLayout &, const PrintPageGeometry &geometry) {
+                     return rebuildPrintLayout(cueStacks, configuration, geometry, *measurements);
+                 }),
       m_title(configuration.options.documentName.isEmpty() ? QStringLiteral("Cue Sheet")
                                                            : configuration.options.documentName)
 { }

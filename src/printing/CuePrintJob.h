@@ -4,6 +4,7 @@
 #include "printing/CuePrintDocumentView.h"
 #include "printing/PrintConfiguration.h"
 #include "printing/PrintJob.h"
+#include "printing/PrintMeasurementCache.h"
 
 #include <QList>
 #include <QPointer>
@@ -37,6 +38,8 @@ private:
     PrintConfiguration m_configuration;
     PrintDialogRunner &m_runner;
     QPointer<QWidget> m_parent;
+    // Shared with the document's rebuilds: a paper change measures only what it must.
+    std::shared_ptr<PrintMeasurementCache> m_measurements;
     CuePrintDocumentView m_document;
     QString m_title;
     bool m_showsPrintPanel = false;

@@ -30,7 +30,8 @@ QIcon swatch(const QColor &color)
 PaperColorsPopover::PaperColorsPopover(const QList<HighlightColorSetting> &rules, QWidget *parent)
     : PrintPopover(parent), m_rules(rules)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
+    // Kept when closed: the colour panel closes it from inside its own well's click, and the
+    // sheet shows it again afterwards. The sheet deletes it.
     setFrameShape(QFrame::StyledPanel);
     setFixedWidth(260);
     auto *layout = new QVBoxLayout(this);

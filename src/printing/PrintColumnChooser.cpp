@@ -1,5 +1,7 @@
 #include "printing/PrintColumnChooser.h"
 
+#include "printing/ElidedCheckBox.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -35,12 +37,12 @@ PrintColumnChooser::PrintColumnChooser(const CueStack &stack, QWidget *parent)
     heading->setFont(bold);
     layout->addWidget(heading);
     for (const Column &column : stack.columns) {
-        auto *box = new QCheckBox(column.name.isEmpty()
-                                      ? QStringLiteral("Untitled")
-                                      : QString(column.name)
-                                            .replace(QLatin1Char('\n'), QLatin1Char(' '))
-                                            .replace(QLatin1Char('&'), QStringLiteral("&&")),
-                                  this);
+        // A long name is cut with an ellipsis inside the popover's width.
+        QCheckBox *box = new ElidedCheckBox(
+            column.name.isEmpty()
+                ? QStringLiteral("Untitled")
+                : QString(column.name).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+            this);
         const QUuid id = column.id;
         connect(box, &QCheckBox::toggled, this,
                 [this, id](bool on) { emit columnSwitched(id, on); });

@@ -71,3 +71,11 @@ PrintLayout rebuildPrintLayout(const QList<CueStack> &cueStacks,
     return buildPrintLayout(makePrintStacks(cueStacks, configuration), configuration.options,
                             geometry);
 }
+
+PrintLayout rebuildPrintLayout(const QList<CueStack> &cueStacks,
+                               const PrintConfiguration &configuration,
+                               const PrintPageGeometry &geometry, const PrintTextMeasurer &measurer)
+{
+    return buildPrintLayout(makePrintStacks(cueStacks, configuration), configuration.options,
+                            geometry, measurer);
+}

@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QUuid>
 
+class PrintTextMeasurer;
+
 // Everything chosen in the print settings sheet. It holds no cue data: printing always reads
 // the stacks current when the layout is built, and ids naming nothing are harmless.
 struct PrintConfiguration
@@ -33,7 +35,12 @@ PrintStack makePrintStack(const CueStack &stack, const PrintConfiguration &confi
 QList<PrintStack> makePrintStacks(const QList<CueStack> &cueStacks,
                                   const PrintConfiguration &configuration);
 
-// The chosen stacks laid out with the configuration's options on the paper.
+// The chosen stacks laid out with the configuration's options on the paper, measured with the
+// real fonts, or through the measurer given (a PrintMeasurementCache kept between builds).
 PrintLayout rebuildPrintLayout(const QList<CueStack> &cueStacks,
                                const PrintConfiguration &configuration,
                                const PrintPageGeometry &geometry);
+PrintLayout rebuildPrintLayout(const QList<CueStack> &cueStacks,
+                               const PrintConfiguration &configuration,
+                               const PrintPageGeometry &geometry,
+                               const PrintTextMeasurer &measurer);

@@ -38,5 +38,8 @@ QStringList printGraphemes(const QString &text);
 // The width of the text set character by character with printColumnTitleKern after each.
 double printKernedWidth(const QFontMetricsF &metrics, const QString &text);
 
+// Whether the text breaks its line anywhere (LF, CR, line or paragraph separator).
+bool printHoldsLineBreak(const QString &text);
+
 // Line breaks of the cue text (LF, CR, CRLF) as the separators text layout breaks at.
 QString printLayoutText(const QString &text);

@@ -39,16 +39,6 @@ protected:
     }
 };
 
-bool holdsLineBreak(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
-            || c == QChar::ParagraphSeparator)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 PrintFontMeasurer::PrintFontMeasurer() : m_device(std::make_unique<PointDevice>()) { }
@@ -94,16 +84,21 @@ double PrintFontMeasurer::textWidth(PrintFont font, double fontSize, const QStri
 double PrintFontMeasurer::wrappedTextHeight(PrintFont font, double fontSize, const QString &text,
                                             double width) const
 {
+    double height = 0;
+    for (double line : wrappedLineHeights(font, fontSize, text, width))
+        height += line;
+    return height;
+}
+
+QList<double> PrintFontMeasurer::wrappedLineHeights(PrintFont font, double fontSize,
+                                                    const QString &text, double width) const
+{
     const Entry &e = entry(font, fontSize);
-    const double line
-        = e.metrics.ascent() + e.metrics.descent() + std::max(e.metrics.leading(), 0.0);
-    // Most cells are one short line; that needs no text layout.
-    if (!holdsLineBreak(text) && e.metrics.horizontalAdvance(text) <= width)
-        return line;
     QTextLayout layout(printLayoutText(text), e.font, m_device.get());
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
+    QList<double> lines;
     double y = 0;
     layout.beginLayout();
     for (QTextLine textLine = layout.createLine(); textLine.isValid();
@@ -112,7 +107,8 @@ double PrintFontMeasurer::wrappedTextHeight(PrintFont font, double fontSize, con
         textLine.setLineWidth(width);
         textLine.setPosition(QPointF(0, y));
         y += textLine.height();
+        lines.append(textLine.height());
     }
     layout.endLayout();
-    return y;
+    return lines;
 }

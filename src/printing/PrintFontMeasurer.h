@@ -24,6 +24,8 @@ public:
     double textWidth(PrintFont font, double fontSize, const QString &text) const override;
     double wrappedTextHeight(PrintFont font, double fontSize, const QString &text,
                              double width) const override;
+    QList<double> wrappedLineHeights(PrintFont font, double fontSize, const QString &text,
+                                     double width) const override;
 
 private:
     struct Entry

@@ -29,3 +29,12 @@ PrintItem PrintItem::row(int stack, int cue, double y, double height)
     item.height = height;
     return item;
 }
+
+PrintItem PrintItem::rowPart(int stack, int cue, double y, double height, int firstLine,
+                             int endLine)
+{
+    PrintItem item = row(stack, cue, y, height);
+    item.firstLine = firstLine;
+    item.endLine = endLine;
+    return item;
+}

@@ -38,11 +38,22 @@ PrintColumnWidths printColumnWidths(const PrintTextMeasurer &measurer, const QSt
 QList<double> printRowHeights(const PrintTextMeasurer &measurer, const PrintStack &stack,
                               const QList<double> &widths, double fontSize);
 
+// The stacks split into pages. A row taller than a page runs on over as many pages as it needs,
+// split between the lines of its cells (widths gives the columns they wrap in); no row ever
+// reaches below the page's body.
 QList<PrintPage> paginatePrintRows(const PrintTextMeasurer &measurer,
                                    const QList<PrintStack> &stacks,
                                    const QList<QList<double>> &rowHeights,
-                                   const PrintOptions &options, double fontSize, double paperHeight,
-                                   double topMargin, double bottomMargin);
+                                   const QList<QList<double>> &widths, const PrintOptions &options,
+                                   double fontSize, double paperHeight, double topMargin,
+                                   double bottomMargin);
+
+// The printed column holding the cue's number, which a cue run on over pages repeats at the top
+// of each later part: the first column, unless it is the only one or the description column.
+// −1 for none.
+int printNumberColumn(const PrintStack &stack);
+// What that column shows in a later part: the number on one line, then " (cont.)".
+QString printContinuedNumber(const QString &number);
 
 PrintLayout buildPrintLayout(const QList<PrintStack> &stacks, const PrintOptions &options,
                              const PrintPageGeometry &geometry, const PrintTextMeasurer &measurer);

@@ -113,27 +113,49 @@ void drawRightAligned(QPainter &painter, const QFont &font, const QColor &color,
 }
 
 // Word-wrapped, left aligned, each line with its leading, as the layout measured it.
-void drawWrapping(QPainter &painter, const QFont &font, const QColor &color, const QString &text,
-                  double x, double y, double width, double height)
+class WrappedText
 {
-    QTextLayout layout(printLayoutText(text), font, painter.device());
-    QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    double lineY = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLeadingIncluded(true);
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, lineY));
-        lineY += line.height();
-        if (lineY >= height + line.height())
-            break;
+public:
+    WrappedText(const QPainter &painter, const QFont &font, const QString &text, double width)
+        : m_layout(printLayoutText(text), font, painter.device())
+    {
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_layout.setTextOption(option);
+        double lineY = 0;
+        m_layout.beginLayout();
+        for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, lineY));
+            lineY += line.height();
+        }
+        m_layout.endLayout();
     }
-    layout.endLayout();
-    painter.setPen(color);
-    layout.draw(&painter, QPointF(x, y));
-}
+
+    int lineCount() const { return m_layout.lineCount(); }
+
+    // The lines [first, end) with the top of the first at y; lines that start below
+    // y + height are left out.
+    void draw(QPainter &painter, const QColor &color, double x, double y, int first, int end,
+              double height) const
+    {
+        end = end < 0 ? lineCount() : std::min(end, lineCount());
+        if (first >= end)
+            return;
+        const double top = m_layout.lineAt(first).y();
+        painter.setPen(color);
+        for (int i = first; i < end; ++i) {
+            const QTextLine line = m_layout.lineAt(i);
+            if (line.y() - top >= height)
+                break;
+            line.draw(&painter, QPointF(x, y - top));
+        }
+    }
+
+private:
+    QTextLayout m_layout;
+};
 
 void drawLine(QPainter &painter, const QColor &color, double width, double x0, double x1, double y)
 {
@@ -210,7 +232,8 @@ void drawPrintPage(QPainter &painter, int pageIndex, const PrintLayout &layout, 
             drawPrintStackHeading(painter, item.stack, layout, ox, oy + item.y);
             break;
         case PrintItem::Kind::row:
-            drawPrintCueRow(painter, item.stack, item.cue, layout, ox, oy + item.y, item.height);
+            drawPrintCueRow(painter, item.stack, item.cue, layout, ox, oy + item.y, item.height,
+                            item.firstLine, item.endLine);
             break;
         }
     }
@@ -247,7 +270,7 @@ void drawPrintStackHeading(QPainter &painter, int stackIndex, const PrintLayout 
 }
 
 void drawPrintCueRow(QPainter &painter, int stackIndex, int cueIndex, const PrintLayout &layout,
-                     double x0, double y, double h)
+                     double x0, double y, double h, int firstLine, int endLine)
 {
     if (stackIndex < 0 || stackIndex >= layout.stacks.size())
         return;
@@ -268,16 +291,26 @@ void drawPrintCueRow(QPainter &painter, int stackIndex, int cueIndex, const Prin
     QFont font = fontFor(painter, PrintFont::cue, options.fontSize);
     font.setStrikeOut(cue.isStruckThrough);
 
+    // A part after the first of a cue run on over pages: the number again with " (cont.)",
+    // the other cells from the part's first line on.
+    const int numberColumn = firstLine > 0 ? printNumberColumn(stack) : -1;
     double x = x0;
     for (int i = 0; i < widths.size(); ++i) {
         const QString text = cue.values.value(i);
-        if (!text.isEmpty()) {
-            drawWrapping(painter, font, color, text, x + printCellInset, y + inset,
-                         std::max(widths.at(i) - 2 * printCellInset, 1.0), h);
-        }
+        const double box = std::max(widths.at(i) - 2 * printCellInset, 1.0);
+        const double left = x + printCellInset;
         x += widths.at(i);
+        if (text.isEmpty() && i != numberColumn)
+            continue;
+        const WrappedText wrapped(painter, font, text, box);
+        if (i == numberColumn && wrapped.lineCount() <= firstLine) {
+            WrappedText(painter, font, printContinuedNumber(text), box)
+                .draw(painter, color, left, y + inset, 0, -1, h);
+        } else {
+            wrapped.draw(painter, color, left, y + inset, firstLine, endLine, h);
+        }
     }
-    if (stack.showsTimer && !cue.timerValue.isEmpty()) {
+    if (firstLine == 0 && stack.showsTimer && !cue.timerValue.isEmpty()) {
         QFont timer = fontFor(painter, PrintFont::timer, options.fontSize);
         timer.setStrikeOut(cue.isStruckThrough);
         drawRightAligned(painter, timer, color, cue.timerValue, x0 + contentWidth - printCellInset,
@@ -326,7 +359,11 @@ QString formatPrintDate(const QDateTime &date)
     static const QRegularExpression weekday(QStringLiteral("d{4}[,.\\s]*|[,.\\s]*d{4}"));
     format.remove(weekday);
     format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    // A short time has no seconds on paper, though Qt's C locale puts them in its short form.
+    QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
+    static const QRegularExpression seconds(QStringLiteral("[:.,]?s{1,2}(?:[.,]z{1,3})?"));
+    timeFormat.remove(seconds);
     const QDateTime local = date.toLocalTime();
     return locale.toString(local.date(), format.trimmed()) + QStringLiteral(", ")
-        + locale.toString(local.time(), QLocale::ShortFormat);
+        + locale.toString(local.time(), timeFormat.trimmed());
 }

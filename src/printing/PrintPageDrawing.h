@@ -21,9 +21,10 @@ void drawPrintPage(QPainter &painter, int pageIndex, const PrintLayout &layout, 
 // The column header row of a stack, its top edge at y.
 void drawPrintStackHeading(QPainter &painter, int stackIndex, const PrintLayout &layout, double x,
                            double y);
-// One cue row in its band of height h starting at y.
+// One cue row in its band of height h starting at y: the lines [firstLine, endLine) of its
+// cells (endLine −1 runs to the last), the number repeated with " (cont.)" in a later part.
 void drawPrintCueRow(QPainter &painter, int stackIndex, int cueIndex, const PrintLayout &layout,
-                     double x, double y, double h);
+                     double x, double y, double h, int firstLine = 0, int endLine = -1);
 
 // The paper colour of the first rule whose keyword occurs in one of the cue's values.
 std::optional<QColor> printHighlightColorForCue(const Cue &cue,
@@ -32,6 +33,6 @@ std::optional<QColor> printHighlightColorForCue(const Cue &cue,
 // white paper, in at most 12 steps.
 QColor printHighlightColor(const QColor &color);
 
-// The print time as the head band shows it after "Printed ": medium date, short time, in the
-// user's locale.
+// The print time as the head band shows it after "Printed ": medium date, short time without
+// seconds, in the user's locale.
 QString formatPrintDate(const QDateTime &date);

@@ -1,9 +1,11 @@
 #include "printing/PrintSettingsView.h"
 
 #include "platform/SymbolIcon.h"
+#include "printing/ElidedCheckBox.h"
 #include "printing/PaperColorsPopover.h"
 #include "printing/PrintColumnChooser.h"
 #include "printing/PrintDialogRunner.h"
+#include "printing/PrintFontMeasurer.h"
 #include "printing/PrintPageGeometry.h"
 #include "printing/PrintPreviewPane.h"
 #include "printing/PrintSettingsPersistence.h"
@@ -34,12 +36,6 @@ QString oneLine(QString text)
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     return text;
-}
-
-// Buttons read "&" as a mnemonic mark; a stack or column name shows as typed.
-QString buttonText(const QString &text)
-{
-    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 QFont captionFont(const QWidget *widget)
@@ -100,7 +96,8 @@ PrintSettingsView::PrintSettingsView(const QList<CueStack> &cueStacks,
       m_onPrint(std::move(onPrint)),
       m_onCancel(std::move(onCancel)),
       m_defaults(defaults),
-      m_runner(runner)
+      m_runner(runner),
+      m_measurements(PrintFontMeasurer::standard())
 {
     setWindowTitle(QStringLiteral("Print"));
     setWindowModality(Qt::WindowModal);
@@ -195,7 +192,7 @@ void PrintSettingsView::buildForm(QWidget *form)
         rowLayout->setContentsMargins(0, 5, 0, 5);
         rowLayout->setSpacing(8);
         StackRow widgets;
-        widgets.box = new QCheckBox(buttonText(oneLine(stack.name)), row);
+        widgets.box = new ElidedCheckBox(oneLine(stack.name), row);
         widgets.box->setToolTip(oneLine(stack.name));
         const QUuid id = stack.id;
         connect(widgets.box, &QCheckBox::toggled, this, [this, id](bool on) {
@@ -213,12 +210,15 @@ void PrintSettingsView::buildForm(QWidget *form)
         widgets.count->setTextFormat(Qt::PlainText);
         widgets.count->setFont(captionFont(row));
         widgets.count->setForegroundRole(QPalette::PlaceholderText);
+        // The count and the button always show whole; a long name gives way to them.
+        widgets.count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         rowLayout->addWidget(widgets.count);
         widgets.columns = new QToolButton(row);
         widgets.columns->setAutoRaise(true);
         widgets.columns->setFont(captionFont(row));
         widgets.columns->setToolTip(QStringLiteral("Choose which columns print for ")
                                     + oneLine(stack.name));
+        widgets.columns->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         connect(widgets.columns, &QToolButton::clicked, this, [this, i] { openColumnChooser(i); });
         rowLayout->addWidget(widgets.columns);
         list->addWidget(row);
@@ -407,7 +407,7 @@ void PrintSettingsView::rebuildPreview()
     m_paperName = paperDisplayName(info.pageSize().name(), paper.width(), paper.height());
     const PrintPageGeometry geometry = PrintPageGeometry::fromPageLayout(info);
     const PrintConfiguration current = configuration();
-    m_layout = rebuildPrintLayout(m_cueStacks, current, geometry);
+    m_layout = rebuildPrintLayout(m_cueStacks, current, geometry, m_measurements);
     m_builtFrom = current;
     m_preview->setPrintLayout(m_layout, !m_stackIDs.isEmpty());
 }
@@ -502,6 +502,10 @@ void PrintSettingsView::chooseColor(int index)
         return;
     const std::optional<QColor> color
         = m_runner.chooseColor(m_options.highlightColors.at(index).color, this);
+    // The modal colour panel closes every popup; the popover comes back where it was, so the
+    // next colour is one click away as in the column chooser.
+    if (m_paperColors && !m_paperColors->isVisible())
+        m_paperColors->popUp(m_editColors);
     if (!color)
         return;
     QColor opaque = *color;

@@ -6,6 +6,7 @@
 #include "printing/PrintColumnChooser.h"
 #include "printing/PrintConfiguration.h"
 #include "printing/PrintLayout.h"
+#include "printing/PrintMeasurementCache.h"
 
 #include <QDialog>
 #include <QHash>
@@ -115,6 +116,9 @@ private:
     QString m_paperName;
     bool m_loaded = false;
     std::optional<PrintConfiguration> m_builtFrom;
+    // Kept while the sheet is open: a change that keeps the fonts and column widths measures
+    // no text again.
+    PrintMeasurementCache m_measurements;
 
     QList<StackRow> m_rows;
     QWidget *m_stackList = nullptr;

@@ -2,6 +2,7 @@
 
 #include "printing/PrintFont.h"
 
+#include <QList>
 #include <QString>
 
 // How the print layout measures text, in points, for a font of the sheet at a text size. The
@@ -19,4 +20,7 @@ public:
     // The height of the text word-wrapped, left aligned, within width, each line with leading.
     virtual double wrappedTextHeight(PrintFont font, double fontSize, const QString &text,
                                      double width) const = 0;
+    // The height of each line of the text wrapped so; together they make wrappedTextHeight.
+    virtual QList<double> wrappedLineHeights(PrintFont font, double fontSize, const QString &text,
+                                             double width) const = 0;
 };

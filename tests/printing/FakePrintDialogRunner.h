@@ -2,9 +2,11 @@
 
 #include "printing/PrintDialogRunner.h"
 
+#include <QColorDialog>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -31,10 +33,24 @@ public:
             printer.setPageLayout(*chosenLayout);
         return acceptPageSetup;
     }
-    std::optional<QColor> chooseColor(const QColor &, QWidget *) override
+    std::optional<QColor> chooseColor(const QColor &initial, QWidget *parent) override
     {
         ++colorPanels;
-        return color;
+        if (!modalColorPanel)
+            return color;
+        // The real panel, modal as the system's is, answered as soon as it shows.
+        QColorDialog dialog(initial, parent);
+        QTimer::singleShot(0, &dialog, [&] {
+            if (color) {
+                dialog.setCurrentColor(*color);
+                dialog.accept();
+            } else {
+                dialog.reject();
+            }
+        });
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.currentColor();
     }
 
     QString pdfPath;
@@ -44,6 +60,7 @@ public:
     int fromPage = 0;
     int toPage = 0;
     std::optional<QColor> color;
+    bool modalColorPanel = false;
     int printDialogs = 0;
     int pageSetups = 0;
     int colorPanels = 0;

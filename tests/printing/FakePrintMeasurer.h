@@ -25,6 +25,26 @@ public:
                              double width) const override
     {
         ++wrapCalls;
+        return lineCount(font, fontSize, text, width) * lineHeight(font, fontSize);
+    }
+    QList<double> wrappedLineHeights(PrintFont font, double fontSize, const QString &text,
+                                     double width) const override
+    {
+        ++wrapCalls;
+        return QList<double>(lineCount(font, fontSize, text, width), lineHeight(font, fontSize));
+    }
+
+    static double charWidth(PrintFont font, double fontSize)
+    {
+        return 0.5 * printFontPointSize(font, fontSize);
+    }
+
+    mutable int widthCalls = 0;
+    mutable int wrapCalls = 0;
+
+private:
+    int lineCount(PrintFont font, double fontSize, const QString &text, double width) const
+    {
         const double perChar = charWidth(font, fontSize);
         int lines = 0;
         for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
@@ -41,14 +61,6 @@ public:
                 }
             }
         }
-        return lines * lineHeight(font, fontSize);
+        return lines;
     }
-
-    static double charWidth(PrintFont font, double fontSize)
-    {
-        return 0.5 * printFontPointSize(font, fontSize);
-    }
-
-    mutable int widthCalls = 0;
-    mutable int wrapCalls = 0;
 };

@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRectF>
 #include <QStandardPaths>
 #include <QString>
+#include <QXmlStreamReader>
 
 // Writes every page of the layout to a PDF as a printer would take it: content inside the
 // margins, the painter scaled so one unit is one point.
@@ -53,4 +55,40 @@ inline QString pdfText(const QString &path)
 inline int pdfPageCount(const QString &text)
 {
     return int(text.count(QLatin1Char('\f')));
+}
+
+// One word pdftotext found on a page, with its box in points from the page's top-left corner.
+struct PdfWord
+{
+    QString text;
+    QRectF box;
+};
+
+// The words of every page as pdftotext -bbox reads them; empty when the tool is missing or fails.
+inline QList<QList<PdfWord>> pdfWords(const QString &path)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return {};
+    QProcess process;
+    process.start(tool, {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    QList<QList<PdfWord>> pages;
+    QXmlStreamReader xml(process.readAllStandardOutput());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("page")) {
+            pages.append(QList<PdfWord>());
+        } else if (xml.name() == QLatin1String("word") && !pages.isEmpty()) {
+            const QXmlStreamAttributes a = xml.attributes();
+            const QPointF topLeft(a.value(QLatin1String("xMin")).toDouble(),
+                                  a.value(QLatin1String("yMin")).toDouble());
+            const QPointF bottomRight(a.value(QLatin1String("xMax")).toDouble(),
+                                      a.value(QLatin1String("yMax")).toDouble());
+            pages.last().append({xml.readElementText(), QRectF(topLeft, bottomRight)});
+        }
+    }
+    return pages;
 }

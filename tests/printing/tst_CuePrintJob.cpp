@@ -32,6 +32,7 @@ private Q_SLOTS:
     void rebuildsForTheChosenPaper();
     void printsTheChosenRange();
     void documentViewPages();
+    void cueTallerThanAPagePrintsEveryLine();
 
 private:
     QTemporaryDir m_dir;
@@ -165,6 +166,62 @@ void TestCuePrintJob::documentViewPages()
     view.knowsPageRange(a4);
     QCOMPARE(rebuilds, 1);
     QCOMPARE(view.layout().geometry.paper.toSize(), QSize(595, 842));
+}
+
+void TestCuePrintJob::cueTallerThanAPagePrintsEveryLine()
+{
+    QStringList lines;
+    for (int i = 1; i <= 120; ++i)
+        lines.append(QStringLiteral("Line%1").arg(i, 3, 10, QLatin1Char('0')));
+    const CueStack stack = makeStack({QStringLiteral("#"), QStringLiteral("Description")},
+                                     {{QStringLiteral("1"), QStringLiteral("Walk-in")},
+                                      {QStringLiteral("2"), lines.join(QLatin1Char('\n'))},
+                                      {QStringLiteral("3"), QStringLiteral("Afterwards")}},
+                                     {}, {}, QStringLiteral("Keynote"));
+    PrintConfiguration configuration;
+    configuration.stackIDs = {stack.id};
+    configuration.options.newPagePerStack = false;
+    auto job = makeCuePrintOperation(configuration, {stack}, m_runner, nullptr);
+    job->setShowsPrintPanel(true);
+    job->run();
+    const int pages = int(static_cast<CuePrintJob *>(job.get())->document().layout().pages.size());
+    QVERIFY(pages >= 3);
+    const QList<QList<PdfWord>> words = pdfWords(m_runner.pdfPath);
+    QCOMPARE(words.size(), pages);
+    QMap<QString, int> seen;
+    int continuedParts = 0;
+    for (int p = 0; p < words.size(); ++p) {
+        const QList<PdfWord> &page = words.at(p);
+        // The page number line: "Page", "p", "of", "n" at the foot.
+        double footTop = 1e9;
+        for (int w = 0; w + 3 < page.size(); ++w) {
+            if (page.at(w).text == QStringLiteral("Page")
+                && page.at(w + 1).text == QString::number(p + 1)
+                && page.at(w + 3).text == QString::number(pages))
+                footTop = page.at(w).box.top();
+        }
+        QVERIFY2(footTop < 1e9, qPrintable(QStringLiteral("page %1 has no number").arg(p + 1)));
+        for (const PdfWord &word : page) {
+            if (word.text.startsWith(QStringLiteral("Line")))
+                ++seen[word.text];
+            if (word.text == QStringLiteral("(cont.)"))
+                ++continuedParts;
+            if (word.box.top() < footTop)
+                QVERIFY2(word.box.bottom() <= footTop,
+                         qPrintable(QStringLiteral("%1 on page %2 runs into the page number")
+                                        .arg(word.text)
+                                        .arg(p + 1)));
+        }
+    }
+    for (const QString &line : std::as_const(lines))
+        QVERIFY2(seen.value(line) == 1,
+                 qPrintable(QStringLiteral("%1 printed %2 times").arg(line).arg(seen.value(line))));
+    QCOMPARE(seen.size(), lines.size());
+    // Every page the cue runs onto repeats its number with the mark.
+    QCOMPARE(continuedParts, pages - 1);
+    const QString text = pdfText(m_runner.pdfPath);
+    QVERIFY(text.contains(QStringLiteral("Walk-in"))
+            && text.contains(QStringLiteral("Afterwards")));
 }
 
 QTEST_MAIN(TestCuePrintJob)

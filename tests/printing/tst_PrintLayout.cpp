@@ -1,5 +1,6 @@
 #include "FakePrintMeasurer.h"
 #include "printing/PrintLayoutComputation.h"
+#include "printing/PrintMeasurementCache.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -11,13 +12,15 @@ namespace QTest {
 template<> char *toString(const PrintItem &item)
 {
     static const char *kinds[] = {"title", "columnHeader", "row"};
-    return qstrdup(QStringLiteral("%1(stack %2 cue %3 continued %4 y %5 h %6)")
+    return qstrdup(QStringLiteral("%1(stack %2 cue %3 continued %4 y %5 h %6 lines %7-%8)")
                        .arg(QLatin1String(kinds[int(item.kind)]))
                        .arg(item.stack)
                        .arg(item.cue)
                        .arg(item.continued)
                        .arg(item.y)
                        .arg(item.height)
+                       .arg(item.firstLine)
+                       .arg(item.endLine)
                        .toUtf8()
                        .constData());
 }
@@ -94,10 +97,14 @@ private Q_SLOTS:
     void paginates_data();
     void paginates();
     void pageBodyNeverBelowForty();
+    void splitsCuesTallerThanAPage_data();
+    void splitsCuesTallerThanAPage();
     void buildsWholeLayout();
     void layoutEquality();
     void noStacks();
     void measuresEachCellOnce();
+    void keptMeasurementsBetweenBuilds_data();
+    void keptMeasurementsBetweenBuilds();
     void geometryFromPageLayout();
 };
 
@@ -296,6 +303,12 @@ void TestPrintLayout::paginates_data()
     QTest::newRow("without bands the page starts at the top")
         << QList<QList<double>> {{20}} << true << true << false
         << Pages {{title(0, 0), header(0, 26), row(0, 0, 45, 20)}};
+    // The second stack's title, header and first row fit below the first stack only without
+    // the gap between stacks (136 + 26 + 19 + 20 = 201); with it (217) they start a page.
+    QTest::newRow("the gap between stacks counts in the first-row check")
+        << QList<QList<double>> {{72}, {20}} << false << true << true
+        << Pages {{title(0, 19), header(0, 45), row(0, 0, 64, 72)},
+                  {title(1, 19), header(1, 45), row(1, 0, 64, 20)}};
     QTest::newRow("a stack without cues still prints its title")
         << QList<QList<double>> {{}, {20}} << false << true << true
         << Pages {{title(0, 19), header(0, 45), title(1, 80), header(1, 106), row(1, 0, 125, 20)}};
@@ -316,7 +329,7 @@ void TestPrintLayout::paginates()
     options.showDocumentInfo = bands;
     options.showPageNumbers = bands;
     const FakePrintMeasurer fake;
-    QTEST(itemsOf(paginatePrintRows(fake, stacks, heights, options, 10, 300, 36, 36)), "pages");
+    QTEST(itemsOf(paginatePrintRows(fake, stacks, heights, {}, options, 10, 300, 36, 36)), "pages");
 }
 
 void TestPrintLayout::pageBodyNeverBelowForty()
@@ -326,12 +339,93 @@ void TestPrintLayout::pageBodyNeverBelowForty()
     PrintOptions options;
     options.showColumnHeaders = false;
     const QList<PrintPage> pages
-        = paginatePrintRows(fake, {stackWithRows(3)}, {{30, 30, 30}}, options, 10, 100, 36, 36);
+        = paginatePrintRows(fake, {stackWithRows(3)}, {{30, 30, 30}}, {}, options, 10, 100, 36, 36);
     QCOMPARE(itemsOf(pages),
              (Pages {{title(0, 19)},
                      {title(0, 19, true), row(0, 0, 37, 30)},
                      {title(0, 19, true), row(0, 1, 37, 30)},
                      {title(0, 19, true), row(0, 2, 37, 30)}}));
+}
+
+void TestPrintLayout::splitsCuesTallerThanAPage_data()
+{
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<double>("paperHeight");
+    QTest::addColumn<bool>("headers");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("number and description")
+        << QStringList {QStringLiteral("#"), QStringLiteral("Description")} << 300.0 << true << 11;
+    QTest::newRow("description alone")
+        << QStringList {QStringLiteral("Description")} << 300.0 << true << 11;
+    // Not one line fits below the repeated title and headings: one line a page, and an end.
+    QTest::newRow("paper too short for a line")
+        << QStringList {QStringLiteral("#"), QStringLiteral("Description")} << 60.0 << true << 123;
+}
+
+void TestPrintLayout::splitsCuesTallerThanAPage()
+{
+    QFETCH(QStringList, columns);
+    QFETCH(double, paperHeight);
+    QFETCH(bool, headers);
+    QFETCH(int, pages);
+    // Text size 10 on paper 300 high: rows run from 19 down to 209, a line is 12, a row's
+    // padding 7. The cue of 120 lines is 1447 high, the room under a repeated title 153.
+    QStringList lines;
+    for (int i = 1; i <= 120; ++i)
+        lines.append(QStringLiteral("line %1").arg(i));
+    const bool number = columns.size() > 1;
+    const auto cells = [&](const QString &n, const QString &text) {
+        return number ? QStringList {n, text} : QStringList {text};
+    };
+    PrintStack stack;
+    stack.columns = columns;
+    stack.descriptionColumn = number ? 1 : 0;
+    stack.cues = cuesOf({cells(QStringLiteral("1"), QStringLiteral("short")),
+                         cells(QStringLiteral("2"), lines.join(QLatin1Char('\n'))),
+                         cells(QStringLiteral("3"), QStringLiteral("after"))});
+    PrintOptions options;
+    options.fontSize = 10;
+    options.showColumnHeaders = headers;
+    const FakePrintMeasurer fake;
+    const PrintPageGeometry paper {QSizeF(300, paperHeight), QMarginsF(36, 36, 36, 36)};
+    const PrintLayout layout = buildPrintLayout({stack}, options, paper, fake);
+    QCOMPARE(layout.pages.size(), pages);
+    const double limit = std::max(paperHeight - 72 - 38, 40.0) + 19;
+    // Every line of the tall cue once, in order, in parts that never pass the page's body.
+    int next = 0;
+    for (int p = 0; p < layout.pages.size(); ++p) {
+        for (const PrintItem &item : layout.pages.at(p).items) {
+            if (item.kind != PrintItem::Kind::row)
+                continue;
+            if (paperHeight >= 300)
+                QVERIFY2(item.y + item.height <= limit, qPrintable(QString::number(p)));
+            if (item.cue != 1) {
+                QVERIFY(item.isWholeRow());
+                continue;
+            }
+            QCOMPARE(item.firstLine, next);
+            QVERIFY(item.endLine < 0 || item.endLine > item.firstLine);
+            next = item.endLine < 0 ? 120 : item.endLine;
+            // A part after the first opens a page, under the repeated title and headings.
+            if (item.firstLine > 0)
+                QCOMPARE(item.y, 19.0 + 18 + (headers ? 19 : 0));
+        }
+    }
+    QCOMPARE(next, 120);
+    if (number && paperHeight >= 300) {
+        // It starts where it stands, under the first cue; its number column is widened to
+        // hold "2 (cont.)" on one line.
+        QCOMPARE(layout.widths.first(), (QList<double> {59, 136}));
+        QCOMPARE(layout.pages.first().items,
+                 (Items {title(0, 19), header(0, 45), row(0, 0, 64, 19),
+                         PrintItem::rowPart(0, 1, 83, 115, 0, 9)}));
+        QCOMPARE(
+            layout.pages.at(1).items,
+            (Items {title(0, 19, true), header(0, 37), PrintItem::rowPart(0, 1, 56, 151, 9, 21)}));
+        QCOMPARE(layout.pages.last().items,
+                 (Items {title(0, 19, true), header(0, 37),
+                         PrintItem::rowPart(0, 1, 56, 43, 117, -1), row(0, 2, 99, 19)}));
+    }
 }
 
 void TestPrintLayout::buildsWholeLayout()
@@ -383,22 +477,96 @@ void TestPrintLayout::measuresEachCellOnce()
     FakePrintMeasurer fake;
     PrintStack stack;
     stack.columns = {QStringLiteral("#"), QStringLiteral("Description"), QStringLiteral("Video")};
-    int filled = 0;
+    const QString wraps = QStringLiteral("Walk in music fades out as the house lights go down to "
+                                         "half and the presenter takes the stage from the left");
     for (int i = 0; i < 200; ++i) {
         Cue cue;
-        cue.values = {QString::number(i), QStringLiteral("Walk in music fades out"),
-                      i % 2 ? QStringLiteral("VT %1").arg(i % 5) : QString()};
+        cue.values
+            = {QString::number(i), i % 50 ? QStringLiteral("Walk in music fades out") : wraps,
+               i % 2 ? QStringLiteral("VT %1").arg(i % 5) : QString()};
         cue.timerValue = QStringLiteral("0:30");
-        filled += i % 2 ? 3 : 2;
         stack.cues.append(cue);
     }
     buildPrintLayout({stack}, PrintOptions(), letter(), fake);
-    QCOMPARE(fake.wrapCalls, filled);
-    // Each filled cell's width once, each distinct word once, each timer and title once, and a
-    // few band and title measurements.
-    const int distinctWords = 200 + 5 + 5 + 1;
-    QVERIFY2(fake.widthCalls <= filled + distinctWords + 200 + 4 + 1,
-             qPrintable(QString::number(fake.widthCalls)));
+    // Only the text too wide for its column is laid out, once for its four cues.
+    QCOMPARE(fake.wrapCalls, 1);
+    // Each distinct text's width once: 207 cells, the timer, the words not already a cell, the
+    // titles and "TIMER".
+    const int words = 5 + 17 + 1;
+    QVERIFY2(fake.widthCalls <= 207 + 1 + words + 4, qPrintable(QString::number(fake.widthCalls)));
+}
+
+void TestPrintLayout::keptMeasurementsBetweenBuilds_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("measuresAgain");
+    QTest::newRow("nothing") << QString() << false;
+    QTest::newRow("a new page per stack") << QStringLiteral("new page") << false;
+    QTest::newRow("page numbers and file name") << QStringLiteral("bands") << false;
+    QTest::newRow("column headings") << QStringLiteral("headers") << false;
+    QTest::newRow("highlight colours") << QStringLiteral("colours") << false;
+    QTest::newRow("a stack left out") << QStringLiteral("stacks") << false;
+    QTest::newRow("the timer column") << QStringLiteral("timer") << true;
+    QTest::newRow("text size") << QStringLiteral("size") << true;
+    QTest::newRow("narrower paper") << QStringLiteral("paper") << true;
+}
+
+void TestPrintLayout::keptMeasurementsBetweenBuilds()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, measuresAgain);
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i)
+        lines.append(QStringLiteral("line %1 of the tall cue").arg(i));
+    PrintStack first;
+    first.name = QStringLiteral("Main");
+    first.columns = {QStringLiteral("#"), QStringLiteral("Description"), QStringLiteral("Video")};
+    first.descriptionColumn = 1;
+    for (int i = 0; i < 40; ++i) {
+        first.cues += cuesOf({{QString::number(i),
+                               i == 7 ? lines.join(QLatin1Char('\n'))
+                                      : QStringLiteral("Standby lights %1 and sound").arg(i),
+                               i % 3 ? QString() : QStringLiteral("VT %1").arg(i)}},
+                             {QStringLiteral("0:%1").arg(i)});
+    }
+    const PrintStack second = stackWithRows(12, QStringLiteral("Encore"));
+    QList<PrintStack> stacks {first, second};
+    PrintOptions options;
+    options.newPagePerStack = false;
+    PrintPageGeometry paper = letter();
+
+    FakePrintMeasurer kept;
+    PrintMeasurementCache cache(kept);
+    const PrintLayout before = buildPrintLayout(stacks, options, paper, cache);
+    QCOMPARE(before, buildPrintLayout(stacks, options, paper, FakePrintMeasurer()));
+    const int widthCalls = kept.widthCalls;
+    const int wrapCalls = kept.wrapCalls;
+    if (change == QStringLiteral("new page"))
+        options.newPagePerStack = true;
+    else if (change == QStringLiteral("bands"))
+        options.showPageNumbers = options.showDocumentInfo = false;
+    else if (change == QStringLiteral("headers"))
+        options.showColumnHeaders = false;
+    else if (change == QStringLiteral("colours"))
+        options.useHighlightColors = false;
+    else if (change == QStringLiteral("stacks"))
+        stacks.removeLast();
+    else if (change == QStringLiteral("timer"))
+        stacks.first().showsTimer = false;
+    else if (change == QStringLiteral("size"))
+        options.fontSize = 13;
+    else if (change == QStringLiteral("paper"))
+        paper.paper.setWidth(500);
+    const PrintLayout after = buildPrintLayout(stacks, options, paper, cache);
+    // The pages of a layout computed whole, however the measurements were come by.
+    QCOMPARE(after, buildPrintLayout(stacks, options, paper, FakePrintMeasurer()));
+    QVERIFY(before.pages.size() > 2);
+    if (!measuresAgain) {
+        QCOMPARE(kept.widthCalls, widthCalls);
+        QCOMPARE(kept.wrapCalls, wrapCalls);
+    } else {
+        QVERIFY(kept.widthCalls + kept.wrapCalls > widthCalls + wrapCalls);
+    }
 }
 
 void TestPrintLayout::geometryFromPageLayout()

@@ -2,11 +2,14 @@
 #include "StackFixtures.h"
 #include "model/ShowFileCodec.h"
 #include "printing/PrintConfiguration.h"
+#include "printing/PrintFontMeasurer.h"
 #include "printing/PrintLayoutComputation.h"
+#include "printing/PrintMeasurementCache.h"
 #include "printing/PrintPageDrawing.h"
 
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -94,6 +97,9 @@ private Q_SLOTS:
     void pdfHoldsThePage();
     void twoStackPdf();
     void sampleShowPrints();
+    void printTimeWithoutSeconds_data();
+    void printTimeWithoutSeconds();
+    void keptMeasurementsGiveTheSamePages();
 };
 
 void TestPrintPageDrawing::highlightColor_data()
@@ -317,6 +323,97 @@ void TestPrintPageDrawing::sampleShowPrints()
         for (const CueStack &stack : stacks)
             QVERIFY2(text.contains(stack.name.simplified()), qPrintable(stack.name));
     }
+    // Stacks running on one after the other: every title has its first cue under it.
+    configuration.options.newPagePerStack = false;
+    const PrintLayout runOn = rebuildPrintLayout(stacks, configuration, letter);
+    for (const PrintPage &page : runOn.pages) {
+        for (int i = 0; i < page.items.size(); ++i) {
+            const PrintItem &item = page.items.at(i);
+            if (item.kind != PrintItem::Kind::title || item.continued
+                || runOn.stacks.at(item.stack).cues.isEmpty())
+                continue;
+            const bool hasRow = std::any_of(
+                page.items.begin() + i, page.items.end(), [&](const PrintItem &other) {
+                    return other.kind == PrintItem::Kind::row && other.stack == item.stack;
+                });
+            QVERIFY2(hasRow, qPrintable(runOn.stacks.at(item.stack).name));
+        }
+    }
+}
+
+void TestPrintPageDrawing::printTimeWithoutSeconds_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("time");
+    // Qt's short time of the C locale carries seconds; no locale's short time does on paper.
+    QTest::newRow("C") << QStringLiteral("C") << QStringLiteral("08:07");
+    QTest::newRow("en_US") << QStringLiteral("en_US") << QStringLiteral("8:07");
+    QTest::newRow("en_GB") << QStringLiteral("en_GB") << QStringLiteral("08:07");
+    QTest::newRow("de_DE") << QStringLiteral("de_DE") << QStringLiteral("08:07");
+    QTest::newRow("fi_FI") << QStringLiteral("fi_FI") << QStringLiteral("8.07");
+    QTest::newRow("ja_JP") << QStringLiteral("ja_JP") << QStringLiteral("8:07");
+}
+
+void TestPrintPageDrawing::printTimeWithoutSeconds()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, time);
+    const QLocale previous;
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
+    const CueStack stack = makeStack({QStringLiteral("Description")}, {{QStringLiteral("Walk")}});
+    PrintConfiguration configuration;
+    configuration.stackIDs = {stack.id};
+    configuration.options.printedAt = QDateTime(QDate(2026, 12, 19), QTime(8, 7, 58));
+    const QString shown = formatPrintDate(configuration.options.printedAt);
+    QVERIFY2(shown.contains(time), qPrintable(shown));
+    QVERIFY2(!shown.contains(QStringLiteral("58")), qPrintable(shown));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("time.pdf"));
+    QVERIFY(writeLayoutPdf(rebuildPrintLayout({stack}, configuration, letter), path));
+    const QString text = pdfText(path);
+    QVERIFY2(text.contains(QStringLiteral("Printed ")), "pdftotext (poppler-utils) is needed");
+    QVERIFY2(text.contains(time), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("58")), qPrintable(text));
+}
+
+void TestPrintPageDrawing::keptMeasurementsGiveTheSamePages()
+{
+    QFile file(QStringLiteral(BREVANT_SOURCE_DIR "/src/document/resources/SampleShow.cuestack"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<CueStack> stacks = ShowFileCodec::decode(file.readAll()).value().cueStacks;
+    PrintConfiguration configuration;
+    for (const CueStack &stack : stacks)
+        configuration.stackIDs.insert(stack.id);
+    configuration.options.highlightColors = HighlightColorSetting::defaultRules();
+    // One sheet's changes one after the other through the same measurements, each compared
+    // with the layout computed whole with the real fonts.
+    const PrintFontMeasurer fonts;
+    const PrintMeasurementCache kept(fonts);
+    const PrintPageGeometry landscape {QSizeF(792, 612), letter.margins};
+    const QList<std::function<void(PrintConfiguration &, PrintPageGeometry &)>> changes {
+        [](PrintConfiguration &, PrintPageGeometry &) {},
+        [](PrintConfiguration &c, PrintPageGeometry &) { c.options.newPagePerStack = false; },
+        [](PrintConfiguration &c, PrintPageGeometry &) { c.options.fontSize = 14; },
+        [&](PrintConfiguration &, PrintPageGeometry &g) { g = landscape; },
+        [&](PrintConfiguration &c, PrintPageGeometry &) { c.hiddenTimers.insert(stacks.at(0).id); },
+        [&](PrintConfiguration &c, PrintPageGeometry &g) {
+            c.options.fontSize = 11;
+            g = letter;
+            c.stackIDs.remove(stacks.at(0).id);
+        },
+        [](PrintConfiguration &c, PrintPageGeometry &) { c.options.showColumnHeaders = false; },
+    };
+    PrintPageGeometry geometry = letter;
+    for (int i = 0; i < changes.size(); ++i) {
+        changes.at(i)(configuration, geometry);
+        const PrintLayout layout = rebuildPrintLayout(stacks, configuration, geometry, kept);
+        QVERIFY2(layout == rebuildPrintLayout(stacks, configuration, geometry),
+                 qPrintable(QString::number(i)));
+        QCOMPARE(renderPage(layout, 0, 1),
+                 renderPage(rebuildPrintLayout(stacks, configuration, geometry), 0, 1));
+    }
+    QVERIFY(kept.size() > 0);
 }
 
 QTEST_MAIN(TestPrintPageDrawing)

@@ -1,6 +1,7 @@
 #include "FakePrintDialogRunner.h"
 #include "StackFixtures.h"
 #include "platform/UserDefaults.h"
+#include "printing/ElidedCheckBox.h"
 #include "printing/PrintColumnChooser.h"
 #include "printing/PrintPreviewPane.h"
 #include "printing/PrintSettingsPersistence.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPageSize>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -69,6 +71,8 @@ private Q_SLOTS:
     void escapeCancelsAndSavesNothing();
     void storedTextSizeOutsideTheStepper();
     void paperColours();
+    void paperColoursStayOpenAfterTheColourPanel();
+    void longStackNamesKeepTheirCounts();
     void pageSetup();
     void previewPageWidth_data();
     void previewPageWidth();
@@ -278,6 +282,110 @@ void TestPrintSettingsView::paperColours()
     Sheet none;
     none.open({stack}, stack.id);
     QVERIFY(!none.view->editColorsButton()->isVisible());
+}
+
+void TestPrintSettingsView::paperColoursStayOpenAfterTheColourPanel()
+{
+    const CueStack stack = makeStack({QStringLiteral("Description")},
+                                     {{QStringLiteral("roll video")}, {QStringLiteral("demo")}});
+    const QList<HighlightColorSetting> rules
+        = makeRules({QStringLiteral("video"), QStringLiteral("demo")});
+    Sheet s;
+    s.open({stack}, stack.id, rules);
+    s.runner.modalColorPanel = true;
+    QTest::mouseClick(s.view->editColorsButton(), Qt::LeftButton);
+    QPointer<PaperColorsPopover> popover = s.view->paperColors();
+    QVERIFY(popover && popover->isVisible());
+    // One colour after the other, each from a well of the same open popover.
+    s.runner.color = QColor(0, 0, 128);
+    QTest::mouseClick(popover->colorWell(0), Qt::LeftButton);
+    QCOMPARE(s.runner.colorPanels, 1);
+    QCOMPARE(s.view->layout()->options.highlightColors.at(0).color, QColor(0, 0, 128));
+    QTRY_VERIFY(s.view->paperColors() && s.view->paperColors()->isVisible());
+    popover = s.view->paperColors();
+    s.runner.color = QColor(128, 0, 0);
+    QTest::mouseClick(popover->colorWell(1), Qt::LeftButton);
+    QCOMPARE(s.runner.colorPanels, 2);
+    QCOMPARE(s.view->layout()->options.highlightColors.at(1).color, QColor(128, 0, 0));
+    QTRY_VERIFY(s.view->paperColors() && s.view->paperColors()->isVisible());
+    // A cancelled panel changes nothing and leaves the popover open too.
+    s.runner.color.reset();
+    QTest::mouseClick(s.view->paperColors()->colorWell(0), Qt::LeftButton);
+    QCOMPARE(s.view->layout()->options.highlightColors.at(0).color, QColor(0, 0, 128));
+    QTRY_VERIFY(s.view->paperColors() && s.view->paperColors()->isVisible());
+    // Escape closes it as any popup.
+    QTest::keyClick(s.view->paperColors(), Qt::Key_Escape);
+    QTRY_VERIFY(!s.view->paperColors() || !s.view->paperColors()->isVisible());
+    QVERIFY(s.view->isVisible());
+}
+
+void TestPrintSettingsView::longStackNamesKeepTheirCounts()
+{
+    const QString forty = QStringLiteral("Main Keynote Session, Day Two, Hall A 40");
+    QCOMPARE(forty.size(), 40);
+    const QString longest
+        = QStringLiteral("Closing Awards Ceremony and Walk-Out ").repeated(7).left(230);
+    QCOMPARE(longest.size(), 230);
+    const QList<CueStack> stacks {stackOf(QStringLiteral("Walk-In"), 3, 4), stackOf(forty, 2, 4),
+                                  stackOf(longest, 1, 4)};
+    Sheet s;
+    s.open(stacks, stacks.at(1).id);
+    auto *scroll = qobject_cast<QScrollArea *>(s.view->stackBox(0)->parentWidget());
+    for (QWidget *w = s.view->stackBox(0); w && !scroll; w = w->parentWidget())
+        scroll = qobject_cast<QScrollArea *>(w);
+    QVERIFY(scroll);
+    const QRect viewport = scroll->viewport()->rect();
+    const auto checkRows = [&](const char *when) {
+        for (int i = 0; i < stacks.size(); ++i) {
+            const bool chosen = s.view->stackBox(i)->isChecked();
+            QWidget *shown = chosen ? static_cast<QWidget *>(s.view->columnsButton(i))
+                                    : static_cast<QWidget *>(s.view->cueCountLabel(i));
+            const QString where = QStringLiteral("%1, row %2").arg(QLatin1String(when)).arg(i);
+            QVERIFY2(shown->isVisible(), qPrintable(where));
+            // Whole: as wide as its text asks and inside the visible part of the list.
+            QVERIFY2(shown->width() >= shown->sizeHint().width(), qPrintable(where));
+            const QRect at(shown->mapTo(scroll->viewport(), QPoint(0, 0)), shown->size());
+            QVERIFY2(viewport.contains(at), qPrintable(where));
+            QCheckBox *box = s.view->stackBox(i);
+            const QRect boxAt(box->mapTo(scroll->viewport(), QPoint(0, 0)), box->size());
+            QVERIFY2(viewport.contains(boxAt), qPrintable(where));
+            QVERIFY2(boxAt.right() < at.left(), qPrintable(where));
+        }
+    };
+    checkRows("one chosen");
+    // The names keep one line, the long ones cut with an ellipsis at their end.
+    const auto shown = [&](int i) {
+        return qobject_cast<ElidedCheckBox *>(s.view->stackBox(i))->shownLabel();
+    };
+    QCOMPARE(shown(0), QStringLiteral("Walk-In"));
+    QVERIFY2(shown(2).endsWith(QChar(0x2026)) && shown(2).size() < 60, qPrintable(shown(2)));
+    QVERIFY(longest.startsWith(shown(2).chopped(1)));
+    QCOMPARE(s.view->stackBox(2)->toolTip(), longest);
+    QVERIFY(s.view->stackBox(2)->height() < 2 * s.view->stackBox(0)->fontMetrics().height());
+    QCOMPARE(s.view->columnsButton(1)->text(), QStringLiteral("5 of 5 columns"));
+    s.view->allButton()->click();
+    checkRows("all chosen");
+    // The column chooser of the longest stack opens from its button.
+    QTest::mouseClick(s.view->columnsButton(2), Qt::LeftButton);
+    QVERIFY(s.view->columnChooser() && s.view->columnChooser()->isVisible());
+
+    // A long column name keeps the chooser's width and shows cut, not clipped.
+    CueStack wide = stackOf(QStringLiteral("Wide"), 1, 2);
+    wide.columns[1].name
+        = QStringLiteral("Stage manager's notes for the follow spots ").repeated(3);
+    Sheet w;
+    w.open({wide}, wide.id);
+    QTest::mouseClick(w.view->columnsButton(0), Qt::LeftButton);
+    PrintColumnChooser *chooser = w.view->columnChooser();
+    QVERIFY(chooser && chooser->isVisible());
+    QCOMPARE(chooser->width(), 240);
+    QCheckBox *box = chooser->columnBox(wide.columns.at(1).id);
+    QVERIFY(
+        chooser->contentsRect().contains(QRect(box->mapTo(chooser, QPoint(0, 0)), box->size())));
+    auto *elided = qobject_cast<ElidedCheckBox *>(box);
+    QVERIFY(elided);
+    QVERIFY(elided->shownLabel().endsWith(QChar(0x2026)));
+    QCOMPARE(elided->label(), wide.columns.at(1).name);
 }
 
 void TestPrintSettingsView::pageSetup()
