@@ -36,9 +36,6 @@ QFont printFont(PrintFont font, double fontSize, const QPaintDevice *device)
     result.setWeight(semibold ? QFont::DemiBold : QFont::Normal);
     // Unhinted outlines scale to any resolution with the advances they were measured with.
     result.setHintingPreference(QFont::PreferNoHinting);
-    // Scripts that need shaping keep it; Latin and its like are set from the font's own
-    // advances and kerning, which makes measuring a long show several times faster.
-    result.setStyleStrategy(QFont::PreferNoShaping);
     // The system font's digits are of one width already, which the timer column relies on.
     const double dpi = device ? device->logicalDpiY() : 72;
     result.setPointSizeF(std::max(printFontPointSize(font, fontSize), 1.0) * 72.0 / dpi);
