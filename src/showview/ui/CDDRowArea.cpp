@@ -526,6 +526,7 @@ void CDDRowArea::contextMenuEvent(QContextMenuEvent *event)
     if (!index || !m_fillMenu)
         return;
     QMenu menu(this);
+    ShowViewDrawing::applyDarkMenuPalette(&menu);
     m_fillMenu(menu, m_content.document->items.at(*index));
     if (!menu.isEmpty())
         menu.exec(event->globalPos());

@@ -291,16 +291,7 @@ void ShowView::buildOptionsMenu()
     m_optionsMenu = new QMenu(m_optionsButton);
     m_optionsMenu->setObjectName(QStringLiteral("optionsMenu"));
     // A dark menu for the dark window, whatever the desktop's theme.
-    QPalette menuPalette = m_optionsMenu->palette();
-    menuPalette.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2d));
-    menuPalette.setColor(QPalette::Base, QColor(0x2b, 0x2b, 0x2d));
-    menuPalette.setColor(QPalette::WindowText, ShowViewPalette::text());
-    menuPalette.setColor(QPalette::Text, ShowViewPalette::text());
-    menuPalette.setColor(QPalette::ButtonText, ShowViewPalette::text());
-    menuPalette.setColor(QPalette::Disabled, QPalette::WindowText, ShowViewPalette::tertiaryText());
-    menuPalette.setColor(QPalette::Disabled, QPalette::Text, ShowViewPalette::tertiaryText());
-    menuPalette.setColor(QPalette::Disabled, QPalette::ButtonText, ShowViewPalette::tertiaryText());
-    m_optionsMenu->setPalette(menuPalette);
+    ShowViewDrawing::applyDarkMenuPalette(m_optionsMenu);
     // The screen list is read each time the menu opens.
     connect(m_optionsMenu, &QMenu::aboutToShow, this, &ShowView::fillScreenEntries);
     m_optionsButton->setMenu(m_optionsMenu);
@@ -311,8 +302,9 @@ void ShowView::fillScreenEntries()
 {
     m_optionsMenu->clear();
     m_optionsMenu->addAction(QStringLiteral("Open CDD File…"), this, &ShowView::chooseCDDFile);
+    // The divider is the one rule: a section would draw a line of its own beside its title.
     m_optionsMenu->addSeparator();
-    m_optionsMenu->addSection(QStringLiteral("Show on Display"));
+    m_optionsMenu->addAction(QStringLiteral("Show on Display"))->setEnabled(false);
     const QList<ShowViewScreen> screens = m_screens.screens();
     for (int i = 0; i < screens.size(); ++i) {
         QString title = screens.at(i).name;
@@ -805,10 +797,11 @@ void ShowView::openScriptsPopup(bool open)
         popup->setObjectName(QStringLiteral("scriptsPopup"));
         popup->setFrameShape(QFrame::StyledPanel);
         popup->setAutoFillBackground(true);
+        // A window of its own: it takes no colours from the Show View.
+        ShowViewDrawing::applyDarkMenuPalette(popup);
         QPalette palette = popup->palette();
         palette.setColor(QPalette::Window, QColor(0x26, 0x26, 0x28));
         popup->setPalette(palette);
-        ShowViewDrawing::setTextColor(popup, ShowViewPalette::text());
         auto *layout = new QVBoxLayout(popup);
         layout->setContentsMargins(0, 0, 0, 0);
         auto *panel = new DemoScriptsPanel(

@@ -241,6 +241,19 @@ void applyDarkPalette(QWidget *widget)
     widget->setPalette(dark);
 }
 
+void applyDarkMenuPalette(QWidget *menu)
+{
+    applyDarkPalette(menu);
+    QPalette palette = menu->palette();
+    const QColor fill(0x2b, 0x2b, 0x2d);
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, fill);
+        palette.setColor(group, QPalette::Base, fill);
+    }
+    menu->setPalette(palette);
+}
+
 double fittedHeight(const QSize &pictureSize, double width)
 {
     if (!pictureSize.isValid() || pictureSize.width() <= 0)
