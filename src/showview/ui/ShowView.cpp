@@ -89,21 +89,6 @@ void setSymbol(QLabel *icon, const QString &symbol, const QColor &color, int sid
     icon->setPixmap(tintedSymbolIcon(symbol, color, side).pixmap(side, side));
 }
 
-// The symbol in its own colours, faded to the text's opacity: a one-colour silhouette of the
-// theme's emblem would lose its mark.
-void setFadedSymbol(QLabel *icon, const QString &symbol, qreal opacity, int side)
-{
-    const qreal ratio = icon->devicePixelRatioF();
-    QPixmap faded(QSize(side, side) * ratio);
-    faded.setDevicePixelRatio(ratio);
-    faded.fill(Qt::transparent);
-    QPainter painter(&faded);
-    painter.setOpacity(opacity);
-    painter.drawPixmap(0, 0, SymbolIcon::icon(symbol).pixmap(QSize(side, side), ratio));
-    painter.end();
-    icon->setPixmap(faded);
-}
-
 // Flat header buttons on the dark window: no frame, a faint wash under the pointer.
 const char *headerButtonStyle = "QToolButton { border: none; background: transparent;"
                                 " padding: 3px 6px; border-radius: 6px; }"
@@ -243,8 +228,7 @@ void ShowView::buildHeader(QVBoxLayout *layout)
     m_sourceLine = symbolLine(header, sourceIcon, m_sourceText, 12);
     m_sourceLine->setObjectName(QStringLiteral("sourceLine"));
     ShowViewDrawing::setTextColor(m_sourceText, ShowViewPalette::tertiaryText());
-    setFadedSymbol(sourceIcon, QStringLiteral("checkmark.icloud"),
-                   ShowViewPalette::tertiaryText().alphaF(), 14);
+    setSymbol(sourceIcon, QStringLiteral("checkmark.icloud"), ShowViewPalette::tertiaryText(), 14);
     row->addWidget(m_sourceLine, 0, Qt::AlignVCenter);
 
     m_scriptsButton = new QToolButton(header);
