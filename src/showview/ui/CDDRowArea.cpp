@@ -446,8 +446,9 @@ QPixmap CDDRowArea::blockPicture(int index)
 
 void CDDRowArea::forgetFarPictures(const QRectF &visible)
 {
-    // The rows a screen above and below stay kept, for the next scroll either way.
-    const QRectF near = visible.adjusted(0, -visible.height(), 0, visible.height());
+    // The rows half a screen above and below stay kept, for the next step either way; a step
+    // scrolls by a row or two.
+    const QRectF near = visible.adjusted(0, -visible.height() / 2, 0, visible.height() / 2);
     for (auto it = m_blockPictures.begin(); it != m_blockPictures.end();) {
         if (it.key() >= m_blocks.size() || !blockRect(it.key()).intersects(near))
             it = m_blockPictures.erase(it);

@@ -297,6 +297,9 @@ void applyDarkMenuPalette(QWidget *menu)
         palette.setColor(group, QPalette::Window, fill);
         palette.setColor(group, QPalette::Base, fill);
     }
+    // Styles that etch a disabled entry draw its text again in the light colour, one pixel
+    // off: on the dark fill that would read as a blurred title.
+    palette.setColor(QPalette::Disabled, QPalette::Light, fill);
     menu->setPalette(palette);
 }
 
