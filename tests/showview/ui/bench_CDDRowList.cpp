@@ -195,7 +195,7 @@ void BenchCDDRowList::stepShowViewWindow()
     screens.list = {{QStringLiteral("Studio"), QRect(0, 0, 1920, 1080)}};
     screens.main = 0;
 
-    // One cue per slide or back-pocket row, each naming its row's own number.
+    // One cue per slide or back-pocket row, each naming its row's own word.
     CueStack stack;
     stack.id = QUuid::createUuid();
     stack.name = QStringLiteral("Keynote");
