@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QStandardPaths>
 #include <QStringList>
+#include <array>
 
 namespace SymbolIcon {
 
@@ -46,7 +47,6 @@ const QHash<QString, QString> &themeNames()
         {QStringLiteral("music.note"), QStringLiteral("audio-x-generic")},
         {QStringLiteral("photo.on.rectangle"), QStringLiteral("insert-image")},
         {QStringLiteral("antenna.radiowaves.left.and.right"), QStringLiteral("network-wireless")},
-        {QStringLiteral("checkmark.icloud"), QStringLiteral("emblem-default")},
         {QStringLiteral("checkmark.seal.fill"), QStringLiteral("emblem-default")},
         {QStringLiteral("checkmark.circle.fill"), QStringLiteral("emblem-default")},
         {QStringLiteral("ladybug.fill"), QStringLiteral("utilities-terminal")},
@@ -61,9 +61,6 @@ const QHash<QString, QString> &themeNames()
         {QStringLiteral("figure.walk"), QStringLiteral("go-jump")},
         {QStringLiteral("hand.point.up.left.fill"), QStringLiteral("go-jump")},
         {QStringLiteral("captions.bubble"), QStringLiteral("insert-text")},
-        {QStringLiteral("ear"), QStringLiteral("audio-speakers")},
-        {QStringLiteral("rectangle.stack"), QStringLiteral("view-restore")},
-        {QStringLiteral("rectangle.on.rectangle"), QStringLiteral("view-restore")},
         {QStringLiteral("tablecells"), QStringLiteral("x-office-spreadsheet")},
         {QStringLiteral("paintpalette"), QStringLiteral("preferences-desktop-theme")},
         {QStringLiteral("clock"), QStringLiteral("appointment-soon")},
@@ -100,9 +97,14 @@ enum class Shape {
     upDownArrows,
     upDownArrowsCircle,
     upDownArrowsCircleFilled,
+    ear,
+    rectangleStack,
+    checkmarkCloud,
+    rectangleOnRectangle,
 };
 
-// Symbols without a theme counterpart, drawn from simple strokes.
+// Symbols without a theme counterpart (or whose nearest theme icon reads as something else),
+// drawn from simple strokes.
 const QHash<QString, Shape> &paintedShapes()
 {
     static const QHash<QString, Shape> shapes = {
@@ -124,6 +126,10 @@ const QHash<QString, Shape> &paintedShapes()
         {QStringLiteral("arrow.up.arrow.down"), Shape::upDownArrows},
         {QStringLiteral("arrow.up.arrow.down.circle"), Shape::upDownArrowsCircle},
         {QStringLiteral("arrow.up.arrow.down.circle.fill"), Shape::upDownArrowsCircleFilled},
+        {QStringLiteral("ear"), Shape::ear},
+        {QStringLiteral("rectangle.stack"), Shape::rectangleStack},
+        {QStringLiteral("checkmark.icloud"), Shape::checkmarkCloud},
+        {QStringLiteral("rectangle.on.rectangle"), Shape::rectangleOnRectangle},
     };
     return shapes;
 }
@@ -148,6 +154,13 @@ void paintShape(QPainter &p, Shape shape, const QRectF &r, const QColor &color)
             first = false;
         }
         p.drawPath(path);
+    };
+    // A path of cubic curves, each given as its two control points and its end point.
+    auto curves = [&](QPointF start, std::initializer_list<std::array<QPointF, 3>> segments) {
+        QPainterPath path(start);
+        for (const std::array<QPointF, 3> &c : segments)
+            path.cubicTo(c[0], c[1], c[2]);
+        return path;
     };
     auto upDown = [&]() {
         polyline({at(0.35, 0.75), at(0.35, 0.25)});
@@ -228,6 +241,44 @@ void paintShape(QPainter &p, Shape shape, const QRectF &r, const QColor &color)
         p.drawEllipse(inner);
         p.setPen(QPen(QColor(Qt::white), pen.widthF(), Qt::SolidLine, Qt::RoundCap));
         upDown();
+        break;
+    case Shape::ear:
+        // The outer rim from the lobe up over the top and down to the tip, and the inner curl.
+        p.drawPath(curves(at(0.26, 0.4),
+                          {{at(0.26, 0.2), at(0.42, 0.08), at(0.56, 0.08)},
+                           {at(0.72, 0.08), at(0.82, 0.22), at(0.82, 0.38)},
+                           {at(0.82, 0.54), at(0.68, 0.6), at(0.64, 0.7)},
+                           {at(0.6, 0.82), at(0.52, 0.92), at(0.4, 0.92)},
+                           {at(0.32, 0.92), at(0.26, 0.86), at(0.26, 0.78)}}));
+        p.drawPath(curves(at(0.42, 0.44),
+                          {{at(0.42, 0.31), at(0.49, 0.25), at(0.56, 0.25)},
+                           {at(0.64, 0.25), at(0.68, 0.32), at(0.66, 0.4)},
+                           {at(0.64, 0.47), at(0.55, 0.5), at(0.55, 0.58)}}));
+        break;
+    case Shape::rectangleStack:
+        // A card with two more behind it, each narrower, showing above it.
+        p.drawRoundedRect(QRectF(at(0.1, 0.4), at(0.9, 0.88)), w * 0.06, w * 0.06);
+        polyline({at(0.18, 0.27), at(0.82, 0.27)});
+        polyline({at(0.28, 0.14), at(0.72, 0.14)});
+        break;
+    case Shape::checkmarkCloud: {
+        // A cloud of three bumps on a flat base, a check mark inside.
+        QPainterPath cloud = curves(at(0.26, 0.8),
+                                    {{at(0.12, 0.8), at(0.06, 0.7), at(0.08, 0.6)},
+                                     {at(0.1, 0.5), at(0.18, 0.45), at(0.26, 0.46)},
+                                     {at(0.28, 0.3), at(0.4, 0.2), at(0.54, 0.2)},
+                                     {at(0.68, 0.2), at(0.78, 0.3), at(0.78, 0.44)},
+                                     {at(0.88, 0.45), at(0.94, 0.54), at(0.94, 0.62)},
+                                     {at(0.94, 0.72), at(0.86, 0.8), at(0.76, 0.8)}});
+        cloud.closeSubpath();
+        p.drawPath(cloud);
+        polyline({at(0.36, 0.54), at(0.47, 0.65), at(0.65, 0.43)});
+        break;
+    }
+    case Shape::rectangleOnRectangle:
+        // A rectangle in front of another: of the one behind, only what shows beside it.
+        p.drawRoundedRect(QRectF(at(0.1, 0.38), at(0.7, 0.86)), w * 0.06, w * 0.06);
+        polyline({at(0.3, 0.38), at(0.3, 0.14), at(0.9, 0.14), at(0.9, 0.62), at(0.7, 0.62)});
         break;
     }
 }

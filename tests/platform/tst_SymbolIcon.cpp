@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPalette>
 #include <QPixmap>
 #include <QtTest>
 
@@ -30,9 +31,8 @@ private Q_SLOTS:
         QTest::newRow("highlighter") << "highlighter" << true;
         QTest::newRow("keyboard") << "keyboard" << true;
         // The Show View's note and header symbols.
-        for (const char *symbol :
-             {"film", "video", "photo", "laptopcomputer", "tv", "mic", "lightbulb", "timer",
-              "checkmark.icloud", "rectangle.stack", "doc.text", "exclamationmark.triangle"})
+        for (const char *symbol : {"film", "video", "photo", "laptopcomputer", "tv", "mic",
+                                   "lightbulb", "timer", "doc.text", "exclamationmark.triangle"})
             QTest::newRow(symbol) << QString::fromLatin1(symbol) << true;
         QTest::newRow("sidebar.left painted") << "sidebar.left" << false;
         QTest::newRow("checkmark painted") << "checkmark" << false;
@@ -62,6 +62,53 @@ private Q_SLOTS:
                 anyInk = qAlpha(image.pixel(x, y)) > 0;
         }
         QVERIFY2(anyInk, "the icon draws nothing");
+    }
+
+    // Symbols whose nearest theme icon reads as something else are painted: in the one colour
+    // of the text, across the square, as the symbol's own outline.
+    void paintsSymbolsTheThemeDrawsPoorly_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        for (const char *symbol :
+             {"ear", "rectangle.stack", "checkmark.icloud", "rectangle.on.rectangle"})
+            QTest::newRow(symbol) << QString::fromLatin1(symbol);
+    }
+
+    void paintsSymbolsTheThemeDrawsPoorly()
+    {
+        QFETCH(QString, symbol);
+        QVERIFY(SymbolIcon::isKnown(symbol));
+        QCOMPARE(SymbolIcon::themeIconName(symbol), QString());
+        const QImage image = SymbolIcon::icon(symbol)
+                                 .pixmap(QSize(32, 32))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(32, 32));
+        const QColor ink = QGuiApplication::palette().color(QPalette::WindowText);
+        QRect inked;
+        int covered = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() == 0)
+                    continue;
+                ++covered;
+                inked |= QRect(x, y, 1, 1);
+                if (pixel.alpha() > 96) {
+                    const int distance = std::abs(pixel.red() - ink.red())
+                        + std::abs(pixel.green() - ink.green())
+                        + std::abs(pixel.blue() - ink.blue());
+                    QVERIFY2(
+                        distance < 24,
+                        qPrintable(QStringLiteral("%1 at %2,%3").arg(pixel.name()).arg(x).arg(y)));
+                }
+            }
+        }
+        // Not a dot or a blob: the strokes reach across most of the square and leave most of it
+        // empty.
+        QVERIFY2(inked.width() >= 20 && inked.height() >= 20,
+                 qPrintable(QStringLiteral("%1x%2").arg(inked.width()).arg(inked.height())));
+        QVERIFY2(covered < 32 * 32 / 2, qPrintable(QString::number(covered)));
     }
 
     void unknownSymbolGivesNullIcon()

@@ -11,18 +11,73 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The list's scroll bar repaints only when its handle moves. Over thousands of rows a scroll of
+// some rows moves the handle by a pixel or two, while the style's shaded groove and handle cost
+// more to paint than the strip of rows a frame of the scroll uncovers.
+class RowScrollBar : public QScrollBar
+{
+public:
+    explicit RowScrollBar(QWidget *parent) : QScrollBar(Qt::Vertical, parent) { }
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        if (change == SliderValueChange && look() == m_paintedLook)
+            return;
+        QScrollBar::sliderChange(change);
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        m_paintedLook = look();
+        QScrollBar::paintEvent(event);
+    }
+
+private:
+    // What a value change can alter in the picture: where the handle is, and whether either end
+    // is reached.
+    struct Look
+    {
+        QRect handle;
+        bool atMinimum = false;
+        bool atMaximum = false;
+        bool operator==(const Look &) const = default;
+    };
+
+    Look look() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+                                        this),
+                value() == minimum(), value() == maximum()};
+    }
+
+    std::optional<Look> m_paintedLook;
+};
+
+} // namespace
+
 CDDRowArea::CDDRowArea(ShowViewPictureCache &pictures, QWidget *parent)
     : QAbstractScrollArea(parent), m_pictures(pictures)
 {
+    setVerticalScrollBar(new RowScrollBar(this));
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
+    // The rows paint every pixel they are asked for: nothing beneath them is drawn, and a
+    // scroll can move what is on screen instead of drawing it again.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setSingleStep(20);
     // The scroll bar belongs to the dark window whatever the desktop's theme.
     ShowViewDrawing::applyDarkPalette(verticalScrollBar());
@@ -36,6 +91,7 @@ void CDDRowArea::setContent(Content content)
     m_content = std::move(content);
     m_indexByID.clear();
     m_blocks.clear();
+    m_blockPictures.clear();
     if (m_content.document) {
         const QList<CDDItem> &items = m_content.document->items;
         m_blocks.resize(items.size());
@@ -150,6 +206,7 @@ void CDDRowArea::measureAll(std::optional<Anchor> anchor)
     const bool newColumns = !(columns == m_columns);
     m_columns = columns;
     m_measuredWidth = viewport()->width();
+    m_blockPictures.clear();
     m_leadingHeight = 0;
     const auto leading = m_content.extraSlides.constFind(-1);
     if (m_content.deckFolder && leading != m_content.extraSlides.constEnd() && !leading->isEmpty())
@@ -251,13 +308,19 @@ void CDDRowArea::setNowRowID(std::optional<qint64> id)
         if (state == m_blocks.at(i).state)
             continue;
         m_blocks[i].state = state;
+        forgetPicture(i);
         if (firstChanged < 0)
             firstChanged = i;
         ++changed;
     }
     if (firstChanged >= 0) {
         updateTops(firstChanged);
-        viewport()->update();
+        // The rows above the first changed one neither changed nor moved.
+        const int top
+            = int(std::floor(m_blocks.at(firstChanged).top)) - verticalScrollBar()->value();
+        if (top < viewport()->height())
+            viewport()->update(QRect(0, std::max(top, 0), viewport()->width(),
+                                     viewport()->height() - std::max(top, 0)));
     }
     m_lastRestyled = changed;
 
@@ -327,6 +390,73 @@ void CDDRowArea::scrollTo(int y, int durationMs)
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+bool CDDRowArea::isScrolling() const
+{
+    return !m_animation.isNull();
+}
+
+QRectF CDDRowArea::blockRect(int index) const
+{
+    const double width = viewport()->width();
+    if (index < 0)
+        return QRectF(0, 0, width, m_leadingHeight);
+    const Block &block = m_blocks.at(index);
+    return QRectF(0, block.top, width, block.heights[size_t(block.state)] + extraHeight(index));
+}
+
+void CDDRowArea::drawBlock(QPainter &painter, int index, const QRectF &rect)
+{
+    ++m_drawnRows;
+    if (index < 0) {
+        DeckExtraRow(m_content.extraSlides.value(-1), *m_content.deckFolder, m_columns)
+            .paint(painter, rect, m_pictures, m_sizes);
+        return;
+    }
+    const Block &block = m_blocks.at(index);
+    const CDDItem &item = m_content.document->items.at(index);
+    const double height = block.heights[size_t(block.state)];
+    CDDRowView(item, block.state, pictureFor(item), m_content.cddFolder, m_columns)
+        .paint(painter, QRectF(rect.topLeft(), QSizeF(rect.width(), height)), m_pictures, m_sizes);
+    const double extra = extraHeight(index);
+    if (extra > 0)
+        DeckExtraRow(m_content.extraSlides.value(item.id), *m_content.deckFolder, m_columns)
+            .paint(painter, QRectF(rect.left(), rect.top() + height, rect.width(), extra),
+                   m_pictures, m_sizes);
+}
+
+QPixmap CDDRowArea::blockPicture(int index)
+{
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const auto kept = m_blockPictures.constFind(index);
+    if (kept != m_blockPictures.constEnd() && kept->devicePixelRatio() == ratio)
+        return *kept;
+    const QRectF rect = blockRect(index);
+    // A row taller than two screens is drawn where it is each time rather than kept.
+    if (rect.height() > 2.0 * std::max(viewport()->height(), 1) || rect.isEmpty())
+        return {};
+    QPixmap picture((rect.size() * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(ShowViewPalette::background());
+    QPainter painter(&picture);
+    drawBlock(painter, index, QRectF(QPointF(0, 0), rect.size()));
+    painter.end();
+    m_blockPictures.insert(index, picture);
+    return picture;
+}
+
+void CDDRowArea::forgetFarPictures(const QRectF &visible)
+{
+    // The rows half a screen above and below stay kept, for the next step either way; a step
+    // scrolls by a row or two.
+    const QRectF near = visible.adjusted(0, -visible.height() / 2, 0, visible.height() / 2);
+    for (auto it = m_blockPictures.begin(); it != m_blockPictures.end();) {
+        if (it.key() >= m_blocks.size() || !blockRect(it.key()).intersects(near))
+            it = m_blockPictures.erase(it);
+        else
+            ++it;
+    }
+}
+
 void CDDRowArea::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
@@ -334,30 +464,32 @@ void CDDRowArea::paintEvent(QPaintEvent *event)
     if (!m_content.document)
         return;
     const int scroll = verticalScrollBar()->value();
-    const double width = viewport()->width();
     const QRectF exposed = QRectF(event->rect()).translated(0, scroll);
     painter.translate(0, -scroll);
 
-    const auto leading = m_content.extraSlides.constFind(-1);
-    if (m_leadingHeight > 0 && exposed.top() < m_leadingHeight)
-        DeckExtraRow(*leading, *m_content.deckFolder, m_columns)
-            .paint(painter, QRectF(0, 0, width, m_leadingHeight), m_pictures, m_sizes);
+    const auto show = [&](int index) {
+        const QRectF rect = blockRect(index);
+        const QRectF shown = rect & exposed;
+        if (shown.isEmpty())
+            return;
+        const QPixmap picture = blockPicture(index);
+        if (picture.isNull()) {
+            drawBlock(painter, index, rect);
+            return;
+        }
+        const qreal ratio = picture.devicePixelRatio();
+        const QRectF source = shown.translated(-rect.topLeft());
+        painter.drawPixmap(shown, picture, QRectF(source.topLeft() * ratio, source.size() * ratio));
+    };
 
-    const QList<CDDItem> &items = m_content.document->items;
+    if (m_leadingHeight > 0 && exposed.top() < m_leadingHeight)
+        show(-1);
     for (int i = m_blocks.isEmpty() ? 0 : blockAt(exposed.top()); i < m_blocks.size(); ++i) {
-        const Block &block = m_blocks.at(i);
-        if (block.top > exposed.bottom())
+        if (m_blocks.at(i).top > exposed.bottom())
             break;
-        const CDDItem &item = items.at(i);
-        const double height = block.heights[size_t(block.state)];
-        if (block.top + height >= exposed.top())
-            CDDRowView(item, block.state, pictureFor(item), m_content.cddFolder, m_columns)
-                .paint(painter, QRectF(0, block.top, width, height), m_pictures, m_sizes);
-        const double extra = extraHeight(i);
-        if (extra > 0)
-            DeckExtraRow(m_content.extraSlides.value(item.id), *m_content.deckFolder, m_columns)
-                .paint(painter, QRectF(0, block.top + height, width, extra), m_pictures, m_sizes);
+        show(i);
     }
+    forgetFarPictures(QRectF(0, scroll, viewport()->width(), viewport()->height()));
 }
 
 void CDDRowArea::resizeEvent(QResizeEvent *event)
@@ -384,9 +516,9 @@ void CDDRowArea::showEvent(QShowEvent *event)
     }
 }
 
-void CDDRowArea::scrollContentsBy(int, int)
+void CDDRowArea::scrollContentsBy(int dx, int dy)
 {
-    viewport()->update();
+    viewport()->scroll(dx, dy);
 }
 
 void CDDRowArea::contextMenuEvent(QContextMenuEvent *event)
@@ -395,6 +527,7 @@ void CDDRowArea::contextMenuEvent(QContextMenuEvent *event)
     if (!index || !m_fillMenu)
         return;
     QMenu menu(this);
+    ShowViewDrawing::applyDarkMenuPalette(&menu);
     m_fillMenu(menu, m_content.document->items.at(*index));
     if (!menu.isEmpty())
         menu.exec(event->globalPos());

@@ -8,8 +8,10 @@
 #include "showview/ui/ShowViewPictureSizes.h"
 
 #include <QAbstractScrollArea>
+#include <QHash>
 #include <QList>
 #include <QMap>
+#include <QPixmap>
 #include <QPointer>
 #include <array>
 #include <functional>
@@ -22,7 +24,9 @@ class ShowViewPictureCache;
 // One scrolling canvas for all rows of a CDD: it paints only the rows on screen, keeps each
 // row's height until its state or the columns change, and on a step of the live cue restyles
 // only the rows whose state changed. The top of every row is known before it is drawn, so the
-// list scrolls to any item at once.
+// list scrolls to any item at once. A scroll moves the pixels already on screen and paints only
+// the strip it uncovers; the rows near the screen keep their drawn picture until they change,
+// so the frames of an animated scroll cost a copy rather than a layout of every text.
 class CDDRowArea : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -75,6 +79,10 @@ public:
     int lastRestyledCount() const { return m_lastRestyled; }
     // Where an animated or immediate scroll is going, in content coordinates.
     int scrollTarget() const { return m_scrollTarget; }
+    bool isScrolling() const;
+    // Rows (and the leading band) drawn afresh since the list was made; a row whose kept
+    // picture is shown again does not count.
+    int drawnRowCount() const { return m_drawnRows; }
     std::optional<int> nudgedTop() const { return m_cddTop; }
     std::optional<int> itemIndexAt(const QPoint &viewportPoint) const;
     double contentHeight() const;
@@ -118,6 +126,14 @@ private:
     void scrollToIndex(int index, int durationMs);
     void scrollTo(int y, int durationMs);
     int blockAt(double y) const;
+    // The block (the row with its band of unused slides; -1 for the leading band) in content
+    // coordinates.
+    QRectF blockRect(int index) const;
+    void drawBlock(QPainter &painter, int index, const QRectF &rect);
+    // The block's kept picture, drawn now if it has none; null for a block too tall to keep.
+    QPixmap blockPicture(int index);
+    void forgetPicture(int index) { m_blockPictures.remove(index); }
+    void forgetFarPictures(const QRectF &visible);
 
     ShowViewPictureCache &m_pictures;
     ShowViewPictureSizes m_sizes;
@@ -135,5 +151,7 @@ private:
     int m_lastRestyled = 0;
     int m_scrollTarget = 0;
     QPointer<QVariantAnimation> m_animation;
+    QHash<int, QPixmap> m_blockPictures;
+    int m_drawnRows = 0;
     std::function<void(QMenu &, const CDDItem &)> m_fillMenu;
 };

@@ -483,6 +483,7 @@ QWidget *DeckReviewView::rowControls(const DeckMatcher::Proposal &proposal)
         menuButton->setToolTip(QStringLiteral("Give this row one of the slides no row uses"));
         menuButton->setPopupMode(QToolButton::InstantPopup);
         auto *menu = new QMenu(menuButton);
+        ShowViewDrawing::applyDarkMenuPalette(menu);
         for (const qint64 number : unused) {
             QString text = QStringLiteral("Slide ") + QString::number(number);
             const auto slate = m_import.slates.constFind(number);

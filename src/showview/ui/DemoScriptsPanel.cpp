@@ -67,6 +67,7 @@ DemoScriptsPanel::DemoScriptsPanel(ShowViewModel &model, DesktopPanels &panels,
                                     ShowViewPalette::tertiaryText().name(QColor::HexArgb)));
     auto *addMenu = new QMenu(m_add);
     addMenu->setObjectName(QStringLiteral("addScriptMenu"));
+    ShowViewDrawing::applyDarkMenuPalette(addMenu);
     addMenu->addAction(QStringLiteral("Choose File…"), this, &DemoScriptsPanel::chooseScripts);
     m_add->setMenu(addMenu);
     header->addWidget(m_add);
@@ -166,6 +167,7 @@ void DemoScriptsPanel::refresh()
                 demo, script.demo.isEmpty() ? orange() : ShowViewPalette::secondaryText());
             auto *menu = new QMenu(demo);
             menu->setObjectName(QStringLiteral("demoMenu"));
+            ShowViewDrawing::applyDarkMenuPalette(menu);
             const QUuid id = script.id;
             for (const QString &name : std::as_const(m_demos)) {
                 QString title = QStringLiteral("For ") + name;

@@ -480,6 +480,7 @@ void ScriptCardRow::contextMenuEvent(QContextMenuEvent *event)
         return;
     }
     QMenu menu(this);
+    ShowViewDrawing::applyDarkMenuPalette(&menu);
     fillTalkMenu(menu);
     menu.exec(event->globalPos());
 }

@@ -89,21 +89,6 @@ void setSymbol(QLabel *icon, const QString &symbol, const QColor &color, int sid
     icon->setPixmap(tintedSymbolIcon(symbol, color, side).pixmap(side, side));
 }
 
-// The symbol in its own colours, faded to the text's opacity: a one-colour silhouette of the
-// theme's emblem would lose its mark.
-void setFadedSymbol(QLabel *icon, const QString &symbol, qreal opacity, int side)
-{
-    const qreal ratio = icon->devicePixelRatioF();
-    QPixmap faded(QSize(side, side) * ratio);
-    faded.setDevicePixelRatio(ratio);
-    faded.fill(Qt::transparent);
-    QPainter painter(&faded);
-    painter.setOpacity(opacity);
-    painter.drawPixmap(0, 0, SymbolIcon::icon(symbol).pixmap(QSize(side, side), ratio));
-    painter.end();
-    icon->setPixmap(faded);
-}
-
 // Flat header buttons on the dark window: no frame, a faint wash under the pointer.
 const char *headerButtonStyle = "QToolButton { border: none; background: transparent;"
                                 " padding: 3px 6px; border-radius: 6px; }"
@@ -243,8 +228,7 @@ void ShowView::buildHeader(QVBoxLayout *layout)
     m_sourceLine = symbolLine(header, sourceIcon, m_sourceText, 12);
     m_sourceLine->setObjectName(QStringLiteral("sourceLine"));
     ShowViewDrawing::setTextColor(m_sourceText, ShowViewPalette::tertiaryText());
-    setFadedSymbol(sourceIcon, QStringLiteral("checkmark.icloud"),
-                   ShowViewPalette::tertiaryText().alphaF(), 14);
+    setSymbol(sourceIcon, QStringLiteral("checkmark.icloud"), ShowViewPalette::tertiaryText(), 14);
     row->addWidget(m_sourceLine, 0, Qt::AlignVCenter);
 
     m_scriptsButton = new QToolButton(header);
@@ -291,16 +275,7 @@ void ShowView::buildOptionsMenu()
     m_optionsMenu = new QMenu(m_optionsButton);
     m_optionsMenu->setObjectName(QStringLiteral("optionsMenu"));
     // A dark menu for the dark window, whatever the desktop's theme.
-    QPalette menuPalette = m_optionsMenu->palette();
-    menuPalette.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2d));
-    menuPalette.setColor(QPalette::Base, QColor(0x2b, 0x2b, 0x2d));
-    menuPalette.setColor(QPalette::WindowText, ShowViewPalette::text());
-    menuPalette.setColor(QPalette::Text, ShowViewPalette::text());
-    menuPalette.setColor(QPalette::ButtonText, ShowViewPalette::text());
-    menuPalette.setColor(QPalette::Disabled, QPalette::WindowText, ShowViewPalette::tertiaryText());
-    menuPalette.setColor(QPalette::Disabled, QPalette::Text, ShowViewPalette::tertiaryText());
-    menuPalette.setColor(QPalette::Disabled, QPalette::ButtonText, ShowViewPalette::tertiaryText());
-    m_optionsMenu->setPalette(menuPalette);
+    ShowViewDrawing::applyDarkMenuPalette(m_optionsMenu);
     // The screen list is read each time the menu opens.
     connect(m_optionsMenu, &QMenu::aboutToShow, this, &ShowView::fillScreenEntries);
     m_optionsButton->setMenu(m_optionsMenu);
@@ -311,8 +286,9 @@ void ShowView::fillScreenEntries()
 {
     m_optionsMenu->clear();
     m_optionsMenu->addAction(QStringLiteral("Open CDD File…"), this, &ShowView::chooseCDDFile);
+    // The divider is the one rule: a section would draw a line of its own beside its title.
     m_optionsMenu->addSeparator();
-    m_optionsMenu->addSection(QStringLiteral("Show on Display"));
+    m_optionsMenu->addAction(QStringLiteral("Show on Display"))->setEnabled(false);
     const QList<ShowViewScreen> screens = m_screens.screens();
     for (int i = 0; i < screens.size(); ++i) {
         QString title = screens.at(i).name;
@@ -805,10 +781,11 @@ void ShowView::openScriptsPopup(bool open)
         popup->setObjectName(QStringLiteral("scriptsPopup"));
         popup->setFrameShape(QFrame::StyledPanel);
         popup->setAutoFillBackground(true);
+        // A window of its own: it takes no colours from the Show View.
+        ShowViewDrawing::applyDarkMenuPalette(popup);
         QPalette palette = popup->palette();
         palette.setColor(QPalette::Window, QColor(0x26, 0x26, 0x28));
         popup->setPalette(palette);
-        ShowViewDrawing::setTextColor(popup, ShowViewPalette::text());
         auto *layout = new QVBoxLayout(popup);
         layout->setContentsMargins(0, 0, 0, 0);
         auto *panel = new DemoScriptsPanel(

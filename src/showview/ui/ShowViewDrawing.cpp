@@ -165,8 +165,10 @@ void drawSymbol(QPainter &painter, const QString &symbol, const QRectF &square, 
     painter.restore();
 }
 
-void drawPicture(QPainter &painter, const QImage &picture, const QRectF &rect, double radius,
-                 const QColor &outline, double lineWidth)
+namespace {
+
+void drawFramedPicture(QPainter &painter, const QImage &picture, const QRectF &rect, double radius,
+                       const QColor &outline, double lineWidth)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -185,6 +187,50 @@ void drawPicture(QPainter &painter, const QImage &picture, const QRectF &rect, d
         painter.drawPath(shape);
     }
     painter.restore();
+}
+
+} // namespace
+
+void drawPicture(QPainter &painter, const QImage &picture, const QRectF &rect, double radius,
+                 const QColor &outline, double lineWidth)
+{
+    // The rounded, outlined picture is drawn once per size and outline and then copied: its
+    // clipped, smoothed pixels and antialiased outline cost far more than the copy.
+    const QTransform &transform = painter.worldTransform();
+    if (transform.type() > QTransform::TxTranslate || painter.clipRegion().rectCount() > 1) {
+        drawFramedPicture(painter, picture, rect, radius, outline, lineWidth);
+        return;
+    }
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const double margin = lineWidth > 0 ? std::ceil(lineWidth / 2 + 1) : 0;
+    // Where the picture falls within a pixel is kept, so the copy matches drawing it in place.
+    const QPointF placed = transform.map(rect.topLeft());
+    const QPointF within(placed.x() - std::floor(placed.x()), placed.y() - std::floor(placed.y()));
+    const QString key = QStringLiteral("showview-framed|%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                            .arg(picture.cacheKey())
+                            .arg(rect.width())
+                            .arg(rect.height())
+                            .arg(radius)
+                            .arg(outline.rgba(), 0, 16)
+                            .arg(lineWidth)
+                            .arg(ratio)
+                            .arg(within.x())
+                            .arg(within.y());
+    QPixmap framed;
+    if (!QPixmapCache::find(key, &framed)) {
+        const QSizeF size(within.x() + rect.width() + 2 * margin,
+                          within.y() + rect.height() + 2 * margin);
+        framed = QPixmap((size * ratio).toSize() + QSize(1, 1));
+        framed.setDevicePixelRatio(ratio);
+        framed.fill(Qt::transparent);
+        QPainter framing(&framed);
+        drawFramedPicture(framing, picture,
+                          QRectF(QPointF(margin + within.x(), margin + within.y()), rect.size()),
+                          radius, outline, lineWidth);
+        framing.end();
+        QPixmapCache::insert(key, framed);
+    }
+    painter.drawPixmap(rect.topLeft() - within - QPointF(margin, margin), framed);
 }
 
 void drawBottomRule(QPainter &painter, const QRectF &rowRect, const QColor &color)
@@ -239,6 +285,22 @@ void applyDarkPalette(QWidget *widget)
     dark.setColor(QPalette::Disabled, QPalette::Button, QColor::fromRgbF(0.16f, 0.16f, 0.16f));
     dark.setColor(QPalette::Disabled, QPalette::Window, ShowViewPalette::background());
     widget->setPalette(dark);
+}
+
+void applyDarkMenuPalette(QWidget *menu)
+{
+    applyDarkPalette(menu);
+    QPalette palette = menu->palette();
+    const QColor fill(0x2b, 0x2b, 0x2d);
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, fill);
+        palette.setColor(group, QPalette::Base, fill);
+    }
+    // Styles that etch a disabled entry draw its text again in the light colour, one pixel
+    // off: on the dark fill that would read as a blurred title.
+    palette.setColor(QPalette::Disabled, QPalette::Light, fill);
+    menu->setPalette(palette);
 }
 
 double fittedHeight(const QSize &pictureSize, double width)

@@ -51,6 +51,9 @@ void drawBottomRule(QPainter &painter, const QRectF &rowRect, const QColor &colo
 // Gives a widget and its children the dark window's colours for the platform's own controls
 // (buttons, check boxes, scroll bars), whatever the desktop's theme.
 void applyDarkPalette(QWidget *widget);
+// The dark colours for a menu or popup of the Show View: a window of its own, which takes no
+// colours from the window it opens over.
+void applyDarkMenuPalette(QWidget *menu);
 
 // The height a picture of the size takes at the width, aspect ratio kept; 0 for no size.
 double fittedHeight(const QSize &pictureSize, double width);

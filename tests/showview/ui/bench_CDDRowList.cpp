@@ -1,16 +1,43 @@
-// Figures for the CDD row list over 1,000 rows with pictures: laying the rows out, and one step
-// of the live cue (restyling the rows whose state changed, with and without the repaint that
-// follows). Reports times; asserts no timings.
+// Figures for the CDD row list over 1,000 rows with pictures: laying the rows out, one step of
+// the live cue (restyling the rows whose state changed, with and without the repaint that
+// follows), and whole cue steps in the real Show View window at 1920x1080, each through its
+// animated scroll to the live row. Reports times; asserts no timings.
+#include "BenchmarkSize.h"
+#include "FakeDesktopPanels.h"
+#include "FakeShowViewScreens.h"
+#include "IsolatedEnvironment.h"
+#include "model/DataSyncManager.h"
+#include "platform/SymbolIcon.h"
+#include "platform/UserDefaults.h"
+#include "showview/content/ShowViewModel.h"
 #include "showview/ui/CDDRowArea.h"
+#include "showview/ui/CDDRowList.h"
+#include "showview/ui/ShowView.h"
+#include "showview/ui/ShowViewParts.h"
 #include "showview/ui/ShowViewPictureCache.h"
+#include "showview/ui/ShowViewWindow.h"
 
+#include <QDir>
 #include <QImage>
+#include <QPaintEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <ctime>
+#include <memory>
 
 namespace {
 
 constexpr int rowCount = 1000;
+
+// A word of letters only the row of that number has, for the cue matching to find it by.
+QString rowWord(int number)
+{
+    QString word = QStringLiteral("row");
+    for (int rest = number; word.size() < 6; rest /= 26)
+        word.append(QChar(u'a' + rest % 26));
+    return word;
+}
 
 CDDRowArea::Content makeContent(const QString &folder)
 {
@@ -23,7 +50,8 @@ CDDRowArea::Content makeContent(const QString &folder)
             item.title = QStringLiteral("Section %1").arg(i / 25);
         } else {
             item.kind = i % 97 == 0 ? CDDItem::Kind::backpocket : CDDItem::Kind::slide;
-            item.title = QStringLiteral("Slide %1: the product roadmap for next year").arg(i);
+            item.title
+                = QStringLiteral("Slide %1: the %2 roadmap for next year").arg(i).arg(rowWord(i));
             item.speaker = QStringLiteral("Dana Ruiz");
             item.detail = QStringLiteral("Walk to centre stage, hold for applause");
             item.listenFor
@@ -41,6 +69,43 @@ CDDRowArea::Content makeContent(const QString &folder)
     return content;
 }
 
+// The CPU time of the whole process (Qt's worker threads too), or of the calling thread.
+double cpuMilliseconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
+{
+    timespec now {};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Counts the paint events of every widget and the area they cover, and how much of it was
+// outside the row list's viewport.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *viewport) : m_viewport(viewport) { }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            qint64 area = 0;
+            for (const QRect &rect : static_cast<QPaintEvent *>(event)->region())
+                area += qint64(rect.width()) * rect.height();
+            ++paints;
+            pixels += area;
+            if (watched != m_viewport)
+                otherPixels += area;
+        }
+        return false;
+    }
+
+    int paints = 0;
+    qint64 pixels = 0;
+    qint64 otherPixels = 0;
+
+private:
+    QWidget *m_viewport;
+};
+
 } // namespace
 
 class BenchCDDRowList : public QObject
@@ -51,6 +116,7 @@ private slots:
     void layOutAllRows();
     void stepRestyle();
     void stepRestyleAndRepaint();
+    void stepShowViewWindow();
 
 private:
     QTemporaryDir m_folder;
@@ -117,6 +183,110 @@ void BenchCDDRowList::stepRestyleAndRepaint()
         area.setNowRowID(live);
         area.viewport()->repaint();
     }
+}
+
+void BenchCDDRowList::stepShowViewWindow()
+{
+    SymbolIcon::installFallbackTheme();
+    IsolatedEnvironment environment;
+    UserDefaults defaults(environment.path(QStringLiteral("d.json")));
+    FakeDesktopPanels panels;
+    FakeShowViewScreens screens;
+    screens.list = {{QStringLiteral("Studio"), QRect(0, 0, 1920, 1080)}};
+    screens.main = 0;
+
+    // One cue per slide or back-pocket row, each naming its row's own word.
+    CueStack stack;
+    stack.id = QUuid::createUuid();
+    stack.name = QStringLiteral("Keynote");
+    stack.columns = {Column {QUuid::createUuid(), QStringLiteral("Cue")},
+                     Column {QUuid::createUuid(), QStringLiteral("What")}};
+    const QList<CDDItem> &items = m_content.document->items;
+    for (const CDDItem &item : items) {
+        if (item.kind == CDDItem::Kind::section)
+            continue;
+        Cue cue;
+        cue.id = QUuid::createUuid();
+        cue.values = {QString::number(stack.cues.size() + 1), rowWord(int(item.id))};
+        stack.cues.append(cue);
+    }
+    DataSyncManager hub;
+    hub.setCueStacks({stack}, 0);
+
+    ShowViewWindow owner(defaults, panels, screens);
+    owner.setViewParts(installShowViewParts);
+    owner.show(hub);
+    ShowView *view = owner.window();
+    view->setGeometry(QRect(0, 0, 1920, 1080));
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+
+    // The rows' pictures where the Show View keeps the stack's CDD.
+    const std::optional<QString> cache = ShowViewModel::cacheFolder();
+    QVERIFY(cache);
+    const QString folder = QDir(*cache).filePath(uuidText(stack.id));
+    QVERIFY(QDir().mkpath(folder));
+    for (const CDDItem &item : items) {
+        if (item.image)
+            QVERIFY(
+                QFile::copy(m_folder.filePath(*item.image), QDir(folder).filePath(*item.image)));
+    }
+    view->model().storeDocument(*m_content.document, stack.id);
+    auto *column = qobject_cast<CDDRowList *>(view->cddColumn());
+    QVERIFY(column);
+    QCOMPARE(column->page(), CDDRowList::Page::rows);
+    CDDRowArea *area = column->rowArea();
+    QCOMPARE(area->itemCount(), rowCount);
+    QVERIFY(view->model().cueRows().size() > stack.cues.size() * 9 / 10);
+
+    // The application's own event loop runs the animation; it stops 30 ms after the last
+    // frame, once that frame's repaint is done.
+    const auto settle = [area] {
+        QEventLoop loop;
+        QTimer poll;
+        int idle = 0;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            idle = area->isScrolling() ? 0 : idle + 1;
+            if (idle >= 6)
+                loop.quit();
+        });
+        poll.start(5);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    // A quarter into the CDD, where every step has rows above and below.
+    int cue = int(stack.cues.size()) / 4;
+    hub.setSelectedCueIndex(cue);
+    settle();
+
+    PaintCounter counter(area->viewport());
+    qApp->installEventFilter(&counter);
+    const int steps = benchmarkSize(40, 4);
+    int scrolls = 0;
+    const QMetaObject::Connection scrolled = QObject::connect(
+        area->verticalScrollBar(), &QScrollBar::valueChanged, [&scrolls] { ++scrolls; });
+    const int drawnBefore = area->drawnRowCount();
+    double cpu = 0;
+    double mainCPU = 0;
+    int animated = 0;
+    for (int step = 0; step < steps; ++step) {
+        const double before = cpuMilliseconds();
+        const double mainBefore = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        hub.setSelectedCueIndex(++cue);
+        // A step onto a back-pocket row keeps the list where it is.
+        animated += area->isScrolling() ? 1 : 0;
+        settle();
+        cpu += cpuMilliseconds() - before;
+        mainCPU += cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - mainBefore;
+    }
+    qApp->removeEventFilter(&counter);
+    QObject::disconnect(scrolled);
+    QCOMPARE(area->verticalScrollBar()->value(), area->scrollTarget());
+    qInfo("1920x1080 Show View, %d rows: %.2f ms CPU per cue step with its animation (%.2f ms of "
+          "it on the main thread; %d of %d steps animated); per step %.1f scroll moves, %.1f rows "
+          "drawn, %.1f paint events over %.0f kilopixels, %.0f of them outside the rows",
+          rowCount, cpu / steps, mainCPU / steps, animated, steps, double(scrolls) / steps,
+          double(area->drawnRowCount() - drawnBefore) / steps, double(counter.paints) / steps,
+          double(counter.pixels) / steps / 1000, double(counter.otherPixels) / steps / 1000);
 }
 
 QTEST_MAIN(BenchCDDRowList)

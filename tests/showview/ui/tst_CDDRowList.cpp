@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
@@ -51,6 +53,43 @@ CueStack galaStack()
     return stack;
 }
 
+// Counts paint events: those of the viewport by their rectangle, and any other widget's area
+// outside the scroll bar (which repaints itself and what lies beneath it when its handle moves).
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QAbstractScrollArea &area) : m_area(area)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        const QRegion region = static_cast<QPaintEvent *>(event)->region();
+        if (widget == m_area.viewport()) {
+            viewportPaints.append(region.boundingRect());
+            return false;
+        }
+        const QWidget *bar = m_area.verticalScrollBar();
+        const QRect barRect(bar->mapTo(widget->window(), QPoint(0, 0)), bar->size());
+        QRegion outside = region.translated(widget->mapTo(widget->window(), QPoint(0, 0)));
+        outside -= barRect;
+        if (!outside.isEmpty())
+            others.append(QString::fromLatin1(widget->metaObject()->className()));
+        return false;
+    }
+
+    QList<QRect> viewportPaints;
+    QStringList others;
+
+private:
+    QAbstractScrollArea &m_area;
+};
+
 bool hasLabel(const QWidget &widget, const QString &text)
 {
     for (const QLabel *label : widget.findChildren<QLabel *>())
@@ -83,6 +122,7 @@ private slots:
     void loadingFromGoogleDrive();
     void followsFiredCues();
     void keptDeckSlides();
+    void animatedStepRepaintsWhatMoves();
     void slideColumnDrag();
     void draggedFraction_data();
     void draggedFraction();
@@ -266,6 +306,88 @@ void TestCDDRowList::keptDeckSlides()
     QVERIFY(close != model.cueRows().cend());
     hub.setSelectedCueIndex(close.key());
     QVERIFY(!area->hasExtraBand(agenda));
+}
+
+void TestCDDRowList::animatedStepRepaintsWhatMoves()
+{
+    // Thirty slides, each with its own picture and a cue that names its own word.
+    QList<CDDItem> items;
+    CueStack stack;
+    stack.columns = {Column {QUuid::createUuid(), QStringLiteral("Cue")}};
+    for (int i = 0; i < 30; ++i) {
+        CDDItem item;
+        item.id = i + 1;
+        const QString word = QStringLiteral("word") + QChar(u'a' + i % 26) + QChar(u'a' + i / 26);
+        item.title = QStringLiteral("Slide %1 %2").arg(i + 1).arg(word);
+        item.speaker = QStringLiteral("Dana Ruiz");
+        item.listenFor = QStringLiteral("let me show you");
+        item.notes = {{QStringLiteral("Camera"), QStringLiteral("wide on the stage")}};
+        item.image = QStringLiteral("row-%1.jpg").arg(i + 1);
+        items.append(item);
+        Cue named;
+        named.values = {word};
+        stack.cues.append(named);
+    }
+    DataSyncManager hub;
+    hub.setCueStacks({stack}, 0);
+    ShowViewModel model;
+    model.loadStack(stack.id);
+    const QString folder = QDir(*ShowViewModel::cacheFolder()).filePath(uuidText(stack.id));
+    QVERIFY(QDir().mkpath(folder));
+    QImage picture(320, 180, QImage::Format_RGB32);
+    for (const CDDItem &item : items) {
+        picture.fill(QColor::fromHsv(int(item.id) * 12 % 360, 160, 200));
+        QVERIFY(picture.save(QDir(folder).filePath(*item.image)));
+    }
+    model.rematchCues(stack.cues);
+    model.storeDocument(
+        CDDDocument {QStringLiteral("Thirty"), items, QDateTime::currentDateTimeUtc()}, stack.id);
+    QCOMPARE(model.cueRows().size(), 30);
+
+    ShowViewPictureCache pictures;
+    CDDRowList list(&hub, model, pictures);
+    list.resize(1000, 700);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    CDDRowArea *area = list.rowArea();
+    const auto settle = [area] {
+        QTRY_VERIFY(!area->isScrolling());
+        QTest::qWait(50); // the last frame's repaint
+    };
+    hub.setSelectedCueIndex(10);
+    settle();
+
+    const int drawnBefore = area->drawnRowCount();
+    PaintWatch watch(*area);
+    hub.setSelectedCueIndex(11);
+    QVERIFY(area->isScrolling());
+    settle();
+    QCOMPARE(area->verticalScrollBar()->value(), area->scrollTarget());
+
+    // Nothing around the rows is painted again, and the rows are scrolled, not redrawn: once
+    // the restyled rows are shown, each frame paints only the strip it uncovers.
+    QCOMPARE(watch.others, QStringList());
+    QVERIFY(watch.viewportPaints.size() > 2);
+    const int height = area->viewport()->height();
+    int wholePaints = 0;
+    for (const QRect &rect : std::as_const(watch.viewportPaints))
+        wholePaints += rect.height() > height / 2 ? 1 : 0;
+    QVERIFY2(wholePaints <= 1, qPrintable(QString::number(wholePaints)));
+    // The rows that kept their state keep their picture: only the restyled rows and those the
+    // scroll brought into view are drawn.
+    QVERIFY2(area->drawnRowCount() - drawnBefore <= area->lastRestyledCount() + 2,
+             qPrintable(QString::number(area->drawnRowCount() - drawnBefore)));
+
+    // What the window shows is what the rows draw afresh at that place.
+    const QPoint origin = area->viewport()->mapTo(&list, QPoint(0, 0));
+    const QImage shown
+        = list.screen()
+              ->grabWindow(list.winId(), origin.x(), origin.y(), area->viewport()->width(), height)
+              .toImage()
+              .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = area->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), fresh.size());
+    QVERIFY(shown == fresh);
 }
 
 void TestCDDRowList::slideColumnDrag()

@@ -47,12 +47,15 @@ QString text(const QWidget *widget, const QString &name)
     return label ? label->text() : QString();
 }
 
-// Clicks the entry of the menu that pops up next, as a user would.
+// Clicks the entry of the menu that pops up next, as a user would; the menu is as dark as the
+// review it opens over.
 void chooseFromNextPopup(const QString &entry)
 {
     QTimer::singleShot(0, [entry] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
+        QVERIFY(menu->palette().color(QPalette::Window).lightnessF() < 0.25);
+        QVERIFY(menu->palette().color(QPalette::WindowText).lightnessF() > 0.8);
         for (QAction *action : menu->actions())
             if (action->text() == entry) {
                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());

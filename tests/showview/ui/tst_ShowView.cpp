@@ -325,11 +325,54 @@ private Q_SLOTS:
                                                : action->text());
         QCOMPARE(texts,
                  QStringList({QStringLiteral("Open CDD File…"), QStringLiteral("|"),
-                              QStringLiteral("|Show on Display"), QStringLiteral("Studio"),
+                              QStringLiteral("Show on Display"), QStringLiteral("Studio"),
                               QStringLiteral("Projector && Wall"), QStringLiteral("Studio")}));
+        // The title is no entry to choose.
+        QVERIFY(!actions.at(2)->isEnabled());
         QCOMPARE(m_view->optionsButton()->toolTip(),
                  QStringLiteral("Reload, open a CDD file, bring in the latest slide deck, or "
                                 "move Show View to another display"));
+    }
+
+    // Between "Open CDD File…" and the displays the open menu draws one rule, not the divider
+    // and a line of the title's own.
+    void optionsMenuDrawsOneRule()
+    {
+        loadStacks();
+        makeView();
+        QImage shown;
+        QRect between;
+        QTimer::singleShot(0, [&]() {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            const QList<QAction *> actions = menu->actions();
+            const QRect open = menu->actionGeometry(actions.constFirst());
+            const QRect display = menu->actionGeometry(actions.at(3));
+            between
+                = QRect(QPoint(0, open.bottom() + 1), QPoint(menu->width() - 1, display.top() - 1));
+            shown = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            menu->close();
+        });
+        QTest::mouseClick(m_view->optionsButton(), Qt::LeftButton);
+        QVERIFY(!shown.isNull() && between.height() > 0);
+
+        // A rule is a run of lines that differ from the menu's fill across the right quarter of
+        // the menu, where the title's text does not reach.
+        const QRgb fill = shown.pixel(shown.width() - 3, between.top());
+        const int left = shown.width() * 3 / 4;
+        const int right = shown.width() - 8;
+        int rules = 0;
+        bool inRule = false;
+        for (int y = between.top(); y <= between.bottom(); ++y) {
+            int differing = 0;
+            for (int x = left; x < right; ++x)
+                differing += qGray(shown.pixel(x, y)) != qGray(fill) ? 1 : 0;
+            const bool rule = differing > (right - left) * 3 / 4;
+            rules += rule && !inRule ? 1 : 0;
+            inRule = rule;
+        }
+        QCOMPARE(rules, 1);
     }
 
     void slideColumnHandle()

@@ -3,6 +3,8 @@
 #include "model/DataSyncManager.h"
 #include "platform/UserDefaults.h"
 #include "showview/content/ShowViewModel.h"
+#include "showview/ui/CDDRowArea.h"
+#include "showview/ui/CDDRowList.h"
 #include "showview/ui/DemoScriptsPanel.h"
 #include "showview/ui/LiveScriptSplit.h"
 #include "showview/ui/ScriptCardRow.h"
@@ -12,10 +14,13 @@
 #include "stacks/JumpGroups.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -27,6 +32,52 @@ QString fixture(const char *name)
     return QStringLiteral(BREVANT_TEST_DATA "/showview/") + QString::fromUtf8(name);
 }
 
+// What a popup of the Show View shows: its palette, and how light its drawn fill is (the mean
+// lightness of a column near its right edge, where entries have no text).
+struct PopupLook
+{
+    QColor window;
+    QColor text;
+    double fillLightness = 1;
+};
+
+// Runs `open`, which opens a popup (a menu runs its own loop), and reads the popup that opened;
+// a menu is closed again.
+template<typename Open> std::optional<PopupLook> lookOfPopup(Open open)
+{
+    std::optional<PopupLook> look;
+    const auto read = [&look]() {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup)
+            return false;
+        const QImage image = popup->grab().toImage();
+        double sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            sum += image.pixelColor(image.width() - 6, y).lightnessF();
+        look = PopupLook {popup->palette().color(QPalette::Window),
+                          popup->palette().color(QPalette::WindowText),
+                          sum / std::max(image.height(), 1)};
+        if (qobject_cast<QMenu *>(popup))
+            popup->close();
+        return true;
+    };
+    // A timer of this scope: a menu is read inside its own loop, any other popup afterwards.
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, read);
+    timer.start(0);
+    open();
+    if (!look)
+        QTest::qWaitFor(read, 2000);
+    return look;
+}
+
+void openContextMenu(QWidget *widget, const QPoint &pos)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &event);
+}
+
 } // namespace
 
 // The Show View with demo scripts: the script beside the CDD follows the selected cue, the
@@ -34,6 +85,8 @@ QString fixture(const char *name)
 class TestShowViewScripts : public QObject, public ShowViewFixture
 {
     Q_OBJECT
+
+    ShowViewPictureCache m_columnPictures;
 
     // Cues 1 and 2 are the Search demo; its second cue goes on the shoes.
     void loadStack()
@@ -220,6 +273,59 @@ private Q_SLOTS:
         m_view->fillRowScriptMenu(below, items.constLast());
         QVERIFY(items.constLast().id > demoRow);
         QVERIFY(below.actions().isEmpty());
+    }
+
+    // Every menu and popup of the Show View is dark, whatever the desktop's theme: each is a
+    // window of its own and takes no colours from the Show View.
+    void menusAndPopupsAreDark()
+    {
+        loadStack();
+        makeView();
+        addSearchScript();
+        auto *column = new CDDRowList(m_hub.get(), *m_model, m_columnPictures);
+        m_view->setCDDColumn(column);
+        QVERIFY(m_model->openCDDFile(fixture("Gala CDD.csv"), m_hub->cueStacks().at(0).id));
+        QCOMPARE(column->page(), CDDRowList::Page::rows);
+
+        QMap<QString, std::optional<PopupLook>> looks;
+        looks[QStringLiteral("options menu")]
+            = lookOfPopup([&]() { QTest::mouseClick(m_view->optionsButton(), Qt::LeftButton); });
+        CDDRowArea *area = column->rowArea();
+        const QRect firstRow
+            = area->rowRect(0).toRect().translated(0, -area->verticalScrollBar()->value());
+        QVERIFY(area->viewport()->rect().contains(firstRow.center()));
+        looks[QStringLiteral("row menu")]
+            = lookOfPopup([&]() { openContextMenu(area->viewport(), firstRow.center()); });
+        m_hub->setSelectedCueIndex(1);
+        QVERIFY(m_view->scriptCard());
+        ScriptCardRow *talkRow = m_view->scriptCard()->rowViews().value(0);
+        QVERIFY(talkRow);
+        looks[QStringLiteral("talk menu")] = lookOfPopup([&]() {
+            openContextMenu(talkRow,
+                            talkRow->talkColumnRect().topLeft().toPoint() + QPoint(10, 10));
+        });
+        looks[QStringLiteral("scripts popup")]
+            = lookOfPopup([&]() { QTest::mouseClick(m_view->scriptsButton(), Qt::LeftButton); });
+        DemoScriptsPanel *panel = m_view->scriptsPanel();
+        QVERIFY(panel);
+        auto *add = panel->findChild<QToolButton *>(QStringLiteral("addScriptButton"));
+        QVERIFY(add);
+        looks[QStringLiteral("Add Script menu")]
+            = lookOfPopup([&]() { QTest::mouseClick(add, Qt::LeftButton); });
+        auto *demo = panel->findChild<QToolButton *>(QStringLiteral("demoMenuButton"));
+        QVERIFY(demo);
+        looks[QStringLiteral("demo menu")]
+            = lookOfPopup([&]() { QTest::mouseClick(demo, Qt::LeftButton); });
+
+        for (auto it = looks.cbegin(); it != looks.cend(); ++it) {
+            const QByteArray name = it.key().toUtf8();
+            QVERIFY2(it.value(), name + " did not open");
+            QVERIFY2(it.value()->window.lightnessF() < 0.25, name + " has a light palette");
+            QVERIFY2(it.value()->text.lightnessF() > 0.8, name + " has dark text");
+            QVERIFY2(it.value()->fillLightness < 0.3,
+                     name + " is drawn light: " + QByteArray::number(it.value()->fillLightness));
+        }
+        m_view->scriptsPopup()->close();
     }
 
     void scriptsPopover()
