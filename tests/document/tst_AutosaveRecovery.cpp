@@ -6,6 +6,7 @@
 // its folder and says "missing" when the missing-file alert is raised for it.
 
 #include "ControllerFixture.h"
+#include "KilledChildTesting.h"
 
 #include "document/AutoSaveTrigger.h"
 #include "document/DocumentController.h"
@@ -31,15 +32,7 @@ namespace {
 // Protocol lines start with "@"; the controller prints lines of its own on the same output.
 void report(const QByteArray &line)
 {
-    const QByteArray text = '@' + line + '\n';
-    qsizetype done = 0;
-    while (done < text.size()) {
-        const ssize_t n
-            = ::write(STDOUT_FILENO, text.constData() + done, size_t(text.size() - done));
-        if (n <= 0)
-            return;
-        done += n;
-    }
+    KilledChildTesting::writeLine('@' + line);
 }
 
 int editDocument(const QString &folder, bool titled)

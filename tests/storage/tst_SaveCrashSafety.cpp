@@ -3,6 +3,7 @@
 // after each kill that the show file, its library backup and the manifest are each whole and
 // hold either the version before the interrupted step or the one after it.
 
+#include "KilledChildTesting.h"
 #include "StorageTestSupport.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -27,6 +28,7 @@
 #include <unistd.h>
 
 using namespace StorageTest;
+using namespace KilledChildTesting;
 
 namespace {
 
@@ -69,20 +71,6 @@ SavedData versionedShow(int version)
     return stampedShow(stampOf(version));
 }
 
-void report(const QByteArray &line)
-{
-    // Straight to the pipe, so a line written is never lost to a kill.
-    const QByteArray text = line + '\n';
-    qsizetype done = 0;
-    while (done < text.size()) {
-        const ssize_t n
-            = ::write(STDOUT_FILENO, text.constData() + done, size_t(text.size() - done));
-        if (n <= 0)
-            return;
-        done += n;
-    }
-}
-
 // The child: saves versions first, first + 1, ... until killed, each followed by its backup run.
 int saveForever(const QString &folder, int first)
 {
@@ -101,24 +89,24 @@ int saveForever(const QString &folder, int first)
             }
             backedUp = true;
         });
-    report("ready");
+    writeLine("ready");
     for (int version = first;; ++version) {
         const SavedData document = versionedShow(version);
-        report("begin " + QByteArray::number(version));
+        writeLine("begin " + QByteArray::number(version));
         backedUp = false;
         const auto saved = store.save(document, target);
         if (!saved) {
-            report("error " + saved.error().description().toUtf8());
+            writeLine("error " + saved.error().description().toUtf8());
             return 2;
         }
-        report("saved " + QByteArray::number(version));
+        writeLine("saved " + QByteArray::number(version));
         while (!backedUp)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!backupFailure.isEmpty()) {
-            report("error " + backupFailure.toUtf8());
+            writeLine("error " + backupFailure.toUtf8());
             return 2;
         }
-        report("backed-up " + QByteArray::number(version));
+        writeLine("backed-up " + QByteArray::number(version));
     }
 }
 
@@ -168,61 +156,6 @@ std::optional<int> nameVersion(const QByteArray &bytes)
     bool ok = false;
     const int version = bytes.mid(at + marker.size(), 4).toInt(&ok);
     return ok ? std::optional<int>(version) : std::nullopt;
-}
-
-// Changes to files in a few folders, seen through inotify, so a kill can land while a file is
-// being written rather than only somewhere in the much longer encoding and decoding.
-class FolderActivity
-{
-public:
-    explicit FolderActivity(const QStringList &folders) : m_fd(::inotify_init1(IN_NONBLOCK))
-    {
-        for (const QString &folder : folders)
-            ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
-                                IN_MODIFY | IN_CREATE | IN_MOVED_TO | IN_ATTRIB | IN_CLOSE_WRITE);
-    }
-    ~FolderActivity() { ::close(m_fd); }
-    FolderActivity(const FolderActivity &) = delete;
-    FolderActivity &operator=(const FolderActivity &) = delete;
-
-    bool usable() const { return m_fd >= 0; }
-
-    void discard()
-    {
-        char buffer[8192];
-        while (::read(m_fd, buffer, sizeof buffer) > 0) { }
-    }
-
-    // Returns as soon as `count` changes have been seen, or when the time is up.
-    void waitFor(int count, int timeoutMs)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        int seen = 0;
-        while (seen < count && timer.elapsed() < timeoutMs) {
-            pollfd poller {m_fd, POLLIN, 0};
-            if (::poll(&poller, 1, int(timeoutMs - timer.elapsed())) <= 0)
-                continue;
-            alignas(inotify_event) char buffer[8192];
-            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-            for (ssize_t at = 0; at < n && seen < count;) {
-                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                ++seen;
-                at += ssize_t(sizeof(inotify_event) + event->len);
-            }
-        }
-    }
-
-private:
-    int m_fd;
-};
-
-QString describe(const QList<std::optional<int>> &versions)
-{
-    QStringList names;
-    for (const auto &v : versions)
-        names.append(v ? QString::number(*v) : QStringLiteral("none"));
-    return names.join(QStringLiteral(" or "));
 }
 
 } // namespace
@@ -303,7 +236,8 @@ void TestSaveCrashSafety::killedSavesLeaveWholeFiles()
     const QString snapshotFolder = library + QStringLiteral("/Show");
     QVERIFY(QDir().mkpath(snapshotFolder));
     const QString showPath = folder + QLatin1Char('/') + kShowName;
-    FolderActivity activity({folder, library, snapshotFolder});
+    FolderActivity activity({folder, library, snapshotFolder},
+                            IN_MODIFY | IN_CREATE | IN_MOVED_TO | IN_ATTRIB | IN_CLOSE_WRITE);
     QVERIFY(activity.usable());
 
     std::optional<int> fileVersion;
@@ -366,7 +300,7 @@ void TestSaveCrashSafety::killedSavesLeaveWholeFiles()
 
         const QString where = QStringLiteral("round %1 (killed %2, while on version %3)")
                                   .arg(round)
-                                  .arg(moment, describe({progress.begun}));
+                                  .arg(moment, describeVersions({progress.begun}));
 
         // The show file: whole, and the old or the new version (its exact bytes).
         const auto fileAllowed = allowed(fileVersion, progress.saved, progress.begun);
@@ -374,7 +308,7 @@ void TestSaveCrashSafety::killedSavesLeaveWholeFiles()
             const auto version = versionOf(readAll(showPath), fileAllowed);
             QVERIFY2(version,
                      qPrintable(where + QStringLiteral(": the show file is not version ")
-                                + describe(fileAllowed)));
+                                + describeVersions(fileAllowed)));
             fileVersion = version;
         } else {
             QVERIFY2(fileAllowed.contains(std::nullopt),
@@ -389,7 +323,7 @@ void TestSaveCrashSafety::killedSavesLeaveWholeFiles()
             const auto version = versionOf(readAll(backupPath), backupAllowed);
             QVERIFY2(version,
                      qPrintable(where + QStringLiteral(": the library backup is not version ")
-                                + describe(backupAllowed)));
+                                + describeVersions(backupAllowed)));
             backupVersion = version;
         } else {
             QVERIFY2(backupAllowed.contains(std::nullopt),
@@ -413,7 +347,7 @@ void TestSaveCrashSafety::killedSavesLeaveWholeFiles()
             }
             QVERIFY2(version,
                      qPrintable(where + QStringLiteral(": the manifest does not name version ")
-                                + describe(manifestAllowed)));
+                                + describeVersions(manifestAllowed)));
             // The manifest is written after the backup it describes.
             QVERIFY(backupVersion && *version <= *backupVersion);
             manifestVersion = version;

@@ -61,24 +61,10 @@ bool isPosterOffText(QStringView text)
     return equalsAny(text, {u"na", u"n/a", u"none", u"-", u"--"});
 }
 
-QStringView trimmedView(QStringView text)
-{
-    const auto trims = [](QChar c) {
-        return isHorizontalSpace(c) || isLineEnd(c);
-    };
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && trims(text.at(first)))
-        ++first;
-    while (last > first && trims(text.at(last - 1)))
-        --last;
-    return text.sliced(first, last - first);
-}
-
 // The cleaned text of a cell as a view of it, so a long cell is neither copied nor lowered.
 QStringView cleanedView(const QString &cell)
 {
-    const QStringView trimmed = trimmedView(cell);
+    const QStringView trimmed = trimmedSpacesAndLineEnds(QStringView(cell));
     if (isPlaceholder(trimmed))
         return {};
     if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {

@@ -4,7 +4,7 @@ namespace TextTrimming {
 
 namespace {
 
-template<typename Predicate> QString trimmedBy(const QString &text, Predicate trims)
+template<typename Predicate> QStringView trimmedViewBy(QStringView text, Predicate trims)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -12,9 +12,19 @@ template<typename Predicate> QString trimmedBy(const QString &text, Predicate tr
         ++first;
     while (last > first && trims(text.at(last - 1)))
         --last;
-    if (first == 0 && last == text.size())
-        return text;
-    return text.mid(first, last - first);
+    return text.sliced(first, last - first);
+}
+
+template<typename Predicate> QString trimmedBy(const QString &text, Predicate trims)
+{
+    const QStringView trimmed = trimmedViewBy(QStringView(text), trims);
+    // An untrimmed text keeps sharing its storage.
+    return trimmed.size() == text.size() ? text : trimmed.toString();
+}
+
+bool isSpaceOrLineEnd(QChar c)
+{
+    return isHorizontalSpace(c) || isLineEnd(c);
 }
 
 } // namespace
@@ -37,7 +47,12 @@ QString trimmedSpaces(const QString &text)
 
 QString trimmedSpacesAndLineEnds(const QString &text)
 {
-    return trimmedBy(text, [](QChar c) { return isHorizontalSpace(c) || isLineEnd(c); });
+    return trimmedBy(text, isSpaceOrLineEnd);
+}
+
+QStringView trimmedSpacesAndLineEnds(QStringView text)
+{
+    return trimmedViewBy(text, isSpaceOrLineEnd);
 }
 
 QStringList lines(const QString &text)

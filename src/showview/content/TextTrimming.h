@@ -15,6 +15,8 @@ bool isLineEnd(QChar c);
 QString trimmedSpaces(const QString &text);
 // Trims white space and line ends at both ends.
 QString trimmedSpacesAndLineEnds(const QString &text);
+// The same as a view of the text, which copies nothing.
+QStringView trimmedSpacesAndLineEnds(QStringView text);
 
 // The text's lines, split at LF, CRLF and CR (empty lines kept).
 QStringList lines(const QString &text);

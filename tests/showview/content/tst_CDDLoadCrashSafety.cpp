@@ -7,6 +7,7 @@
 #include "../../exchange/ZipFixture.h"
 #include "ContentFiles.h"
 #include "IsolatedEnvironment.h"
+#include "KilledChildTesting.h"
 #include "model/CueStack.h"
 #include "showview/content/CDDCache.h"
 #include "showview/content/ShowViewModel.h"
@@ -21,6 +22,8 @@
 #include <random>
 #include <sys/inotify.h>
 #include <unistd.h>
+
+using namespace KilledChildTesting;
 
 namespace {
 
@@ -123,44 +126,30 @@ bool writeWorkbook(const QString &path, int version)
     return ZipFixture::write(path, members);
 }
 
-void report(const QByteArray &line)
-{
-    // Straight to the pipe, so a line written is never lost to a kill.
-    const QByteArray text = line + '\n';
-    qsizetype done = 0;
-    while (done < text.size()) {
-        const ssize_t n
-            = ::write(STDOUT_FILENO, text.constData() + done, size_t(text.size() - done));
-        if (n <= 0)
-            return;
-        done += n;
-    }
-}
-
 // The child: opens versions first, first + 1, ... for the stack until killed.
 int loadForever(const QString &folder, int first)
 {
     ShowViewModel model;
     model.loadStack(kStack);
-    report("ready");
+    writeLine("ready");
     QString previous;
     for (int version = first;; ++version) {
         const QString path
             = folder + QLatin1Char('/') + workbookName(version) + QStringLiteral(".xlsx");
         if (!writeWorkbook(path, version)) {
-            report("error the workbook could not be written");
+            writeLine("error the workbook could not be written");
             return 2;
         }
         if (!previous.isEmpty())
             QFile::remove(previous);
         previous = path;
-        report("begin " + QByteArray::number(version));
+        writeLine("begin " + QByteArray::number(version));
         const auto opened = model.openCDDFile(path, kStack);
         if (!opened) {
-            report("error " + opened.error().description().toUtf8());
+            writeLine("error " + opened.error().description().toUtf8());
             return 2;
         }
-        report("stored " + QByteArray::number(version));
+        writeLine("stored " + QByteArray::number(version));
     }
 }
 
@@ -186,61 +175,6 @@ ChildProgress parseProgress(const QByteArray &output)
             progress.errors.append(QString::fromUtf8(line));
     }
     return progress;
-}
-
-// Changes in a folder seen through inotify, so a kill can land right while the cache is being
-// written rather than only somewhere in the longer reading of the workbook.
-class FolderActivity
-{
-public:
-    explicit FolderActivity(const QString &folder) : m_fd(::inotify_init1(IN_NONBLOCK))
-    {
-        ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
-                            IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO
-                                | IN_CLOSE_WRITE);
-    }
-    ~FolderActivity() { ::close(m_fd); }
-    FolderActivity(const FolderActivity &) = delete;
-    FolderActivity &operator=(const FolderActivity &) = delete;
-
-    bool usable() const { return m_fd >= 0; }
-
-    void discard()
-    {
-        char buffer[8192];
-        while (::read(m_fd, buffer, sizeof buffer) > 0) { }
-    }
-
-    // Returns as soon as `count` changes have been seen, or when the time is up.
-    void waitFor(int count, int timeoutMs)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        int seen = 0;
-        while (seen < count && timer.elapsed() < timeoutMs) {
-            pollfd poller {m_fd, POLLIN, 0};
-            if (::poll(&poller, 1, int(timeoutMs - timer.elapsed())) <= 0)
-                continue;
-            alignas(inotify_event) char buffer[8192];
-            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-            for (ssize_t at = 0; at < n && seen < count;) {
-                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                ++seen;
-                at += ssize_t(sizeof(inotify_event) + event->len);
-            }
-        }
-    }
-
-private:
-    int m_fd;
-};
-
-QString describe(const QList<std::optional<int>> &versions)
-{
-    QStringList names;
-    for (const auto &v : versions)
-        names.append(v ? QString::number(*v) : QStringLiteral("none"));
-    return names.join(QStringLiteral(" or "));
 }
 
 // The version a document was read from, by its name.
@@ -312,7 +246,8 @@ void TestCDDLoadCrashSafety::killedLoadsLeaveACDDWithItsOwnPictures()
     const QString pictureFolder = cddPictureFolderPath(kStack, *cache);
     const QStringList settled {QFileInfo(cddCacheFilePath(kStack, *cache)).fileName(),
                                QFileInfo(pictureFolder).fileName()};
-    FolderActivity activity(*cache);
+    FolderActivity activity(
+        {*cache}, IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE);
     QVERIFY(activity.usable());
 
     std::optional<int> shown;
@@ -377,7 +312,7 @@ void TestCDDLoadCrashSafety::killedLoadsLeaveACDDWithItsOwnPictures()
                                                  progress.begun ? progress.begun : finished};
         const QString where = QStringLiteral("round %1 (killed %2, while loading version %3)")
                                   .arg(round)
-                                  .arg(moment, describe({progress.begun}));
+                                  .arg(moment, describeVersions({progress.begun}));
 
         // How far the interrupted load got, for the closing figures.
         const QString stack = uuidText(kStack);
@@ -396,7 +331,7 @@ void TestCDDLoadCrashSafety::killedLoadsLeaveACDDWithItsOwnPictures()
             const std::optional<int> version = versionOf(*document);
             QVERIFY2(version && allowed.contains(version),
                      qPrintable(where + QStringLiteral(": the stack shows ") + document->sourceName
-                                + QStringLiteral(", not version ") + describe(allowed)));
+                                + QStringLiteral(", not version ") + describeVersions(allowed)));
             const QString problem = rowProblems(*document, *version, pictureFolder);
             QVERIFY2(problem.isEmpty(),
                      qPrintable(where + QStringLiteral(": version %1 is torn: ").arg(*version)
