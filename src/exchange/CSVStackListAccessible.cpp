@@ -85,15 +85,7 @@ private:
 
 } // namespace
 
-CSVStackListAccessible::CSVStackListAccessible(CSVStackList *list)
-    : QAccessibleWidget(list, QAccessible::List)
-{ }
-
-CSVStackListAccessible::~CSVStackListAccessible()
-{
-    for (QAccessible::Id id : std::as_const(m_entries))
-        QAccessible::deleteAccessibleInterface(id);
-}
+CSVStackListAccessible::CSVStackListAccessible(CSVStackList *list) : PaintedListAccessible(list) { }
 
 QAccessibleInterface *CSVStackListAccessible::factory(const QString &className, QObject *object)
 {
@@ -112,31 +104,14 @@ int CSVStackListAccessible::childCount() const
     return list()->entryCount();
 }
 
-QAccessibleInterface *CSVStackListAccessible::child(int index) const
+QAccessibleInterface *CSVStackListAccessible::makeItem(int index) const
 {
-    if (index < 0 || index >= childCount())
-        return nullptr;
-    const auto found = m_entries.constFind(index);
-    if (found != m_entries.constEnd())
-        return QAccessible::accessibleInterface(*found);
-    QAccessibleInterface *entry = new EntryAccessible(list(), index);
-    m_entries.insert(index, QAccessible::registerAccessibleInterface(entry));
-    return entry;
+    return new EntryAccessible(list(), index);
 }
 
-int CSVStackListAccessible::indexOfChild(const QAccessibleInterface *child) const
+int CSVStackListAccessible::itemAt(QPoint viewportPoint) const
 {
-    for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it) {
-        if (QAccessible::accessibleInterface(it.value()) == child)
-            return it.key();
-    }
-    return -1;
-}
-
-QAccessibleInterface *CSVStackListAccessible::childAt(int x, int y) const
-{
-    const QPoint local = list()->viewport()->mapFromGlobal(QPoint(x, y));
-    return child(list()->entryAt(local));
+    return list()->entryAt(viewportPoint);
 }
 
 QAccessibleInterface *CSVStackListAccessible::focusChild() const

@@ -66,14 +66,8 @@ private:
 } // namespace
 
 CueStackRowListAccessible::CueStackRowListAccessible(CueStackRowList *list)
-    : QAccessibleWidget(list, QAccessible::List)
+    : PaintedListAccessible(list)
 { }
-
-CueStackRowListAccessible::~CueStackRowListAccessible()
-{
-    for (QAccessible::Id id : std::as_const(m_rows))
-        QAccessible::deleteAccessibleInterface(id);
-}
 
 QAccessibleInterface *CueStackRowListAccessible::factory(const QString &className, QObject *object)
 {
@@ -92,28 +86,12 @@ int CueStackRowListAccessible::childCount() const
     return list()->rowCount();
 }
 
-QAccessibleInterface *CueStackRowListAccessible::child(int index) const
+QAccessibleInterface *CueStackRowListAccessible::makeItem(int index) const
 {
-    if (index < 0 || index >= childCount())
-        return nullptr;
-    const auto found = m_rows.constFind(index);
-    if (found != m_rows.constEnd())
-        return QAccessible::accessibleInterface(*found);
-    QAccessibleInterface *row = new RowAccessible(list(), index);
-    m_rows.insert(index, QAccessible::registerAccessibleInterface(row));
-    return row;
+    return new RowAccessible(list(), index);
 }
 
-int CueStackRowListAccessible::indexOfChild(const QAccessibleInterface *child) const
+int CueStackRowListAccessible::itemAt(QPoint viewportPoint) const
 {
-    for (auto it = m_rows.constBegin(); it != m_rows.constEnd(); ++it) {
-        if (QAccessible::accessibleInterface(it.value()) == child)
-            return it.key();
-    }
-    return -1;
-}
-
-QAccessibleInterface *CueStackRowListAccessible::childAt(int x, int y) const
-{
-    return child(list()->rowAt(list()->viewport()->mapFromGlobal(QPoint(x, y))));
+    return list()->rowAt(viewportPoint);
 }
