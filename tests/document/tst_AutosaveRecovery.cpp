@@ -103,6 +103,30 @@ int editDocument(const QString &folder, bool titled)
     return QCoreApplication::exec();
 }
 
+// The recovery file is in the recovery folder, named by the document and a time stamp, and its
+// one stack holds cues with these descriptions.
+void checkRecoveryFile(const QTemporaryDir &folder, const QString &recovery,
+                       const QString &documentName, const QStringList &descriptions)
+{
+    const QFileInfo file(recovery);
+    QCOMPARE(file.absolutePath(), QDir(folder.filePath(QStringLiteral("support/Recovery"))).path());
+    QVERIFY2(
+        QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(documentName)
+                           + QStringLiteral("-\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.json$"))
+            .match(file.fileName())
+            .hasMatch(),
+        qPrintable(file.fileName()));
+    UserDefaults defaults(folder.filePath(QStringLiteral("reader.json")));
+    DocumentStore store(defaults, folder.filePath(QStringLiteral("reader")), false);
+    const auto loaded = store.load(recovery);
+    QVERIFY2(loaded, qPrintable(loaded ? QString() : loaded.error().description()));
+    QCOMPARE(loaded->savedData.cueStacks.size(), 1);
+    QStringList texts;
+    for (const Cue &cue : loaded->savedData.cueStacks.first().cues)
+        texts << cue.values.value(1);
+    QCOMPARE(texts, descriptions);
+}
+
 } // namespace
 
 class TestAutosaveRecovery : public QObject
@@ -172,24 +196,8 @@ void TestAutosaveRecovery::killedUntitledDocumentKeepsItsAutosave()
     QVERIFY(child.waitForFinished(20000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
-    const QFileInfo file(recovery);
-    QCOMPARE(file.absolutePath(), QDir(folder.filePath(QStringLiteral("support/Recovery"))).path());
-    QVERIFY2(QRegularExpression(
-                 QStringLiteral("^Untitled-\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.json$"))
-                 .match(file.fileName())
-                 .hasMatch(),
-             qPrintable(file.fileName()));
-
-    UserDefaults defaults(folder.filePath(QStringLiteral("reader.json")));
-    DocumentStore store(defaults, folder.filePath(QStringLiteral("reader")), false);
-    const auto loaded = store.load(recovery);
-    QVERIFY2(loaded, qPrintable(loaded ? QString() : loaded.error().description()));
-    QCOMPARE(loaded->savedData.cueStacks.size(), 1);
-    QStringList texts;
-    for (const Cue &cue : loaded->savedData.cueStacks.first().cues)
-        texts << cue.values.value(1);
-    QCOMPARE(texts,
-             (QStringList {QStringLiteral("Lighting cue 1"), QStringLiteral("Lighting cue 2")}));
+    checkRecoveryFile(folder, recovery, QStringLiteral("Untitled"),
+                      {QStringLiteral("Lighting cue 1"), QStringLiteral("Lighting cue 2")});
 }
 
 void TestAutosaveRecovery::killedDuringMissingFileAlertKeepsTheEdits()
@@ -220,24 +228,9 @@ void TestAutosaveRecovery::killedDuringMissingFileAlertKeepsTheEdits()
 
     // Nothing went back to the show's own path.
     QVERIFY(!QFileInfo::exists(show));
-    const QFileInfo file(recovery);
-    QCOMPARE(file.absolutePath(), QDir(folder.filePath(QStringLiteral("support/Recovery"))).path());
-    QVERIFY2(QRegularExpression(
-                 QStringLiteral("^Show-\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.json$"))
-                 .match(file.fileName())
-                 .hasMatch(),
-             qPrintable(file.fileName()));
-    UserDefaults defaults(folder.filePath(QStringLiteral("reader.json")));
-    DocumentStore store(defaults, folder.filePath(QStringLiteral("reader")), false);
-    const auto loaded = store.load(recovery);
-    QVERIFY2(loaded, qPrintable(loaded ? QString() : loaded.error().description()));
-    QCOMPARE(loaded->savedData.cueStacks.size(), 1);
-    QStringList texts;
-    for (const Cue &cue : loaded->savedData.cueStacks.first().cues)
-        texts << cue.values.value(1);
-    QCOMPARE(texts,
-             (QStringList {QString(), QString(), QStringLiteral("Before the file went"),
-                           QStringLiteral("While the alert is up")}));
+    checkRecoveryFile(folder, recovery, QStringLiteral("Show"),
+                      {QString(), QString(), QStringLiteral("Before the file went"),
+                       QStringLiteral("While the alert is up")});
 }
 
 int main(int argc, char **argv)
