@@ -460,12 +460,23 @@ void CDDRowArea::forgetFarPictures(const QRectF &visible)
 void CDDRowArea::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), ShowViewPalette::background());
+    // The kept pictures are opaque and cover their rows' whole pixels (at a whole-number pixel
+    // ratio), so only what no picture covers is filled first.
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const bool wholePixels = ratio == std::floor(ratio);
+    if (!m_content.document || !wholePixels)
+        painter.fillRect(event->rect(), ShowViewPalette::background());
     if (!m_content.document)
         return;
     const int scroll = verticalScrollBar()->value();
     const QRectF exposed = QRectF(event->rect()).translated(0, scroll);
     painter.translate(0, -scroll);
+    if (wholePixels) {
+        const QRectF below
+            = exposed & QRectF(0, contentHeight(), exposed.right() + 1, exposed.bottom() + 1);
+        if (!below.isEmpty())
+            painter.fillRect(below, ShowViewPalette::background());
+    }
 
     const auto show = [&](int index) {
         const QRectF rect = blockRect(index);
@@ -474,6 +485,8 @@ void CDDRowArea::paintEvent(QPaintEvent *event)
             return;
         const QPixmap picture = blockPicture(index);
         if (picture.isNull()) {
+            if (wholePixels)
+                painter.fillRect(shown, ShowViewPalette::background());
             drawBlock(painter, index, rect);
             return;
         }

@@ -380,14 +380,23 @@ void TestCDDRowList::animatedStepRepaintsWhatMoves()
 
     // What the window shows is what the rows draw afresh at that place.
     const QPoint origin = area->viewport()->mapTo(&list, QPoint(0, 0));
-    const QImage shown
-        = list.screen()
-              ->grabWindow(list.winId(), origin.x(), origin.y(), area->viewport()->width(), height)
-              .toImage()
-              .convertToFormat(QImage::Format_RGB32);
-    const QImage fresh = area->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown.size(), fresh.size());
-    QVERIFY(shown == fresh);
+    const auto showsFreshPaint = [&] {
+        const QImage shown = list.screen()
+                                 ->grabWindow(list.winId(), origin.x(), origin.y(),
+                                              area->viewport()->width(), height)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage fresh
+            = area->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return shown.size() == fresh.size() && shown == fresh;
+    };
+    QVERIFY(showsFreshPaint());
+
+    // So too at the end, where the scroll uncovers the empty space below the last row.
+    hub.setSelectedCueIndex(29);
+    settle();
+    QVERIFY(area->verticalScrollBar()->value() + height > area->contentHeight());
+    QVERIFY(showsFreshPaint());
 }
 
 void TestCDDRowList::slideColumnDrag()
