@@ -1,52 +1,28 @@
 #include "exchange/CSVStackListAccessible.h"
 
+#include "editing/PaintedListItemAccessible.h"
 #include "exchange/CSVStackList.h"
-
-#include <QPointer>
-#include <QScrollBar>
 
 namespace {
 
 // One entry of the list, addressed by its position.
-class EntryAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+class EntryAccessible : public PaintedListItemAccessible, public QAccessibleActionInterface
 {
 public:
-    EntryAccessible(CSVStackList *list, int index) : m_list(list), m_index(index) { }
-
-    bool isValid() const override { return m_list && m_index < m_list->entryCount(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_list ? m_list->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return QAccessible::queryAccessibleInterface(m_list.data());
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *focusChild() const override { return nullptr; }
+    EntryAccessible(CSVStackList *list, int index) : PaintedListItemAccessible(list, index) { }
 
     QString text(QAccessible::Text t) const override
     {
         if (!isValid())
             return {};
         if (t == QAccessible::Name)
-            return m_list->entryName(m_index);
+            return entries()->entryName(index());
         if (t == QAccessible::Description) {
-            const QString columns = m_list->columnsText(m_index);
-            return m_list->cueCountText(m_index)
+            const QString columns = entries()->columnsText(index());
+            return entries()->cueCountText(index())
                 + (columns.isEmpty() ? QString() : QStringLiteral(", ") + columns);
         }
         return {};
-    }
-    void setText(QAccessible::Text, const QString &) override { }
-
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect local = m_list->entryRect(m_index);
-        return {m_list->viewport()->mapToGlobal(local.topLeft()), local.size()};
     }
     QAccessible::Role role() const override { return QAccessible::RadioButton; }
     QAccessible::State state() const override
@@ -57,10 +33,10 @@ public:
             return state;
         }
         state.checkable = true;
-        state.checked = m_list->isChosen(m_index);
+        state.checked = entries()->isChosen(index());
         state.focusable = true;
-        state.focused = m_list->hasFocus() && m_list->currentEntry() == m_index;
-        state.offscreen = !m_list->viewport()->rect().intersects(m_list->entryRect(m_index));
+        state.focused = entries()->hasFocus() && entries()->currentEntry() == index();
+        state.offscreen = isOffscreen();
         return state;
     }
 
@@ -74,13 +50,16 @@ public:
     void doAction(const QString &name) override
     {
         if (isValid() && name == pressAction())
-            m_list->chooseEntry(m_index);
+            entries()->chooseEntry(index());
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
+protected:
+    int itemCount() const override { return entries()->entryCount(); }
+    QRect itemRect() const override { return entries()->entryRect(index()); }
+
 private:
-    QPointer<CSVStackList> m_list;
-    int m_index;
+    CSVStackList *entries() const { return static_cast<CSVStackList *>(list()); }
 };
 
 } // namespace

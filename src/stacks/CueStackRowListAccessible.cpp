@@ -1,48 +1,26 @@
 #include "stacks/CueStackRowListAccessible.h"
 
+#include "editing/PaintedListItemAccessible.h"
 #include "stacks/CueStackRowList.h"
-
-#include <QPointer>
 
 namespace {
 
 // One row of the list, addressed by its position.
-class RowAccessible : public QAccessibleInterface
+class RowAccessible : public PaintedListItemAccessible
 {
 public:
-    RowAccessible(CueStackRowList *list, int position) : m_list(list), m_position(position) { }
-
-    bool isValid() const override { return m_list && m_position < m_list->rowCount(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_list ? m_list->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return QAccessible::queryAccessibleInterface(m_list.data());
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *focusChild() const override { return nullptr; }
+    RowAccessible(CueStackRowList *list, int position) : PaintedListItemAccessible(list, position)
+    { }
 
     QString text(QAccessible::Text t) const override
     {
         if (!isValid())
             return {};
         if (t == QAccessible::Name)
-            return m_list->row(m_position)->name();
+            return rows()->row(index())->name();
         if (t == QAccessible::Help)
             return CueStackRow::toolTip();
         return {};
-    }
-    void setText(QAccessible::Text, const QString &) override { }
-
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect local = m_list->rowRect(m_position);
-        return {m_list->viewport()->mapToGlobal(local.topLeft()), local.size()};
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override
@@ -53,14 +31,17 @@ public:
             return state;
         }
         state.selectable = true;
-        state.selected = m_list->row(m_position)->isSelected();
-        state.offscreen = !m_list->viewport()->rect().intersects(m_list->rowRect(m_position));
+        state.selected = rows()->row(index())->isSelected();
+        state.offscreen = isOffscreen();
         return state;
     }
 
+protected:
+    int itemCount() const override { return rows()->rowCount(); }
+    QRect itemRect() const override { return rows()->rowRect(index()); }
+
 private:
-    QPointer<CueStackRowList> m_list;
-    int m_position;
+    CueStackRowList *rows() const { return static_cast<CueStackRowList *>(list()); }
 };
 
 } // namespace
