@@ -19,6 +19,8 @@ private Q_SLOTS:
 private:
     std::unique_ptr<CSVImportSheet> makeSheet() const;
     static void settle(CSVImportSheet &sheet);
+    // Shows the sheet and lets it draw; false when it never appeared.
+    static bool showAndSettle(CSVImportSheet &sheet);
 
     CueCSVImportResult m_result;
 };
@@ -50,6 +52,15 @@ void BenchCSVImportSheet::settle(CSVImportSheet &sheet)
     sheet.repaint();
 }
 
+bool BenchCSVImportSheet::showAndSettle(CSVImportSheet &sheet)
+{
+    sheet.show();
+    if (!QTest::qWaitForWindowExposed(&sheet))
+        return false;
+    settle(sheet);
+    return true;
+}
+
 void BenchCSVImportSheet::openSheet()
 {
     QBENCHMARK
@@ -63,9 +74,7 @@ void BenchCSVImportSheet::openSheet()
 void BenchCSVImportSheet::chooseAStack()
 {
     std::unique_ptr<CSVImportSheet> sheet = makeSheet();
-    sheet->show();
-    QVERIFY(QTest::qWaitForWindowExposed(sheet.get()));
-    settle(*sheet);
+    QVERIFY(showAndSettle(*sheet));
     int n = 0;
     QBENCHMARK
     {
@@ -77,9 +86,7 @@ void BenchCSVImportSheet::chooseAStack()
 void BenchCSVImportSheet::chooseAnAction()
 {
     std::unique_ptr<CSVImportSheet> sheet = makeSheet();
-    sheet->show();
-    QVERIFY(QTest::qWaitForWindowExposed(sheet.get()));
-    settle(*sheet);
+    QVERIFY(showAndSettle(*sheet));
     int n = 0;
     QBENCHMARK
     {

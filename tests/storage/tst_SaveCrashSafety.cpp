@@ -121,21 +121,9 @@ struct ChildProgress
 
 ChildProgress parseProgress(const QByteArray &output)
 {
-    ChildProgress progress;
-    for (const QByteArray &line : output.split('\n')) {
-        const qsizetype space = line.indexOf(' ');
-        const QByteArray word = line.left(space);
-        const int number = line.mid(space + 1).toInt();
-        if (word == "begin")
-            progress.begun = number;
-        else if (word == "saved")
-            progress.saved = number;
-        else if (word == "backed-up")
-            progress.backedUp = number;
-        else if (word == "error")
-            progress.errors.append(QString::fromUtf8(line));
-    }
-    return progress;
+    const ChildReport report = readChildReport(output);
+    return {report.lastOf("begin"), report.lastOf("saved"), report.lastOf("backed-up"),
+            report.errors};
 }
 
 // The versions a file may hold after the kill: the one it held when the child's last finished

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -74,6 +75,34 @@ public:
 private:
     int m_fd;
 };
+
+// What a killed child reported: the last number it wrote after each word ("begin 3", "stored 3")
+// and its "error" lines.
+struct ChildReport
+{
+    QHash<QByteArray, int> last;
+    QStringList errors;
+
+    std::optional<int> lastOf(const char *word) const
+    {
+        const auto found = last.constFind(QByteArray(word));
+        return found == last.constEnd() ? std::nullopt : std::optional<int>(*found);
+    }
+};
+
+inline ChildReport readChildReport(const QByteArray &output)
+{
+    ChildReport report;
+    for (const QByteArray &line : output.split('\n')) {
+        const qsizetype space = line.indexOf(' ');
+        const QByteArray word = line.left(space);
+        if (word == "error")
+            report.errors.append(QString::fromUtf8(line));
+        else if (space > 0)
+            report.last.insert(word, line.mid(space + 1).toInt());
+    }
+    return report;
+}
 
 // "3 or 4" for the versions a check allows ("none" for no version).
 inline QString describeVersions(const QList<std::optional<int>> &versions)

@@ -162,19 +162,8 @@ struct ChildProgress
 
 ChildProgress parseProgress(const QByteArray &output)
 {
-    ChildProgress progress;
-    for (const QByteArray &line : output.split('\n')) {
-        const qsizetype space = line.indexOf(' ');
-        const QByteArray word = line.left(space);
-        const int number = line.mid(space + 1).toInt();
-        if (word == "begin")
-            progress.begun = number;
-        else if (word == "stored")
-            progress.stored = number;
-        else if (word == "error")
-            progress.errors.append(QString::fromUtf8(line));
-    }
-    return progress;
+    const ChildReport report = readChildReport(output);
+    return {report.lastOf("begin"), report.lastOf("stored"), report.errors};
 }
 
 // The version a document was read from, by its name.
