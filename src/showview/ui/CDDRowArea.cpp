@@ -424,24 +424,53 @@ void CDDRowArea::drawBlock(QPainter &painter, int index, const QRectF &rect)
                    m_pictures, m_sizes);
 }
 
-QPixmap CDDRowArea::blockPicture(int index)
+// Where a drawn block ends in plain bands: the first column from which every row of pixels
+// keeps the colour of its last pixel, and the rows where that colour changes. Both in the
+// widget's own units, rounded outwards.
+void CDDRowArea::findPlainBands(KeptBlock &block, qreal ratio)
+{
+    const QImage image = block.picture.toImage();
+    const int width = image.width();
+    const int height = image.height();
+    block.inkRight = int(std::ceil(width / ratio));
+    block.edges = {0, int(std::ceil(height / ratio))};
+    if (width == 0 || height == 0 || image.depth() != 32)
+        return;
+    int ink = 0;
+    QRgb above = 0;
+    for (int y = 0; y < height; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        const QRgb plain = line[width - 1];
+        int x = width - 1;
+        while (x > ink && line[x - 1] == plain)
+            --x;
+        ink = std::max(ink, x);
+        if (y > 0 && plain != above)
+            block.edges.append(int(std::floor(y / ratio)));
+        above = plain;
+    }
+    block.inkRight = int(std::ceil(ink / ratio));
+}
+
+const CDDRowArea::KeptBlock *CDDRowArea::keptBlock(int index)
 {
     const qreal ratio = viewport()->devicePixelRatioF();
     const auto kept = m_blockPictures.constFind(index);
-    if (kept != m_blockPictures.constEnd() && kept->devicePixelRatio() == ratio)
-        return *kept;
+    if (kept != m_blockPictures.constEnd() && kept->picture.devicePixelRatio() == ratio)
+        return &*kept;
     const QRectF rect = blockRect(index);
     // A row taller than two screens is drawn where it is each time rather than kept.
     if (rect.height() > 2.0 * std::max(viewport()->height(), 1) || rect.isEmpty())
-        return {};
-    QPixmap picture((rect.size() * ratio).toSize());
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(ShowViewPalette::background());
-    QPainter painter(&picture);
+        return nullptr;
+    KeptBlock block;
+    block.picture = QPixmap((rect.size() * ratio).toSize());
+    block.picture.setDevicePixelRatio(ratio);
+    block.picture.fill(ShowViewPalette::background());
+    QPainter painter(&block.picture);
     drawBlock(painter, index, QRectF(QPointF(0, 0), rect.size()));
     painter.end();
-    m_blockPictures.insert(index, picture);
-    return picture;
+    findPlainBands(block, ratio);
+    return &*m_blockPictures.insert(index, block);
 }
 
 void CDDRowArea::forgetFarPictures(const QRectF &visible)
@@ -457,6 +486,17 @@ void CDDRowArea::forgetFarPictures(const QRectF &visible)
     }
 }
 
+template<typename F> void CDDRowArea::forEachBlockIn(double top, double bottom, F f) const
+{
+    if (m_leadingHeight > 0 && top < m_leadingHeight)
+        f(-1);
+    for (int i = m_blocks.isEmpty() ? 0 : blockAt(top); i < m_blocks.size(); ++i) {
+        if (m_blocks.at(i).top >= bottom)
+            break;
+        f(i);
+    }
+}
+
 void CDDRowArea::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
@@ -464,43 +504,44 @@ void CDDRowArea::paintEvent(QPaintEvent *event)
     // ratio), so only what no picture covers is filled first.
     const qreal ratio = viewport()->devicePixelRatioF();
     const bool wholePixels = ratio == std::floor(ratio);
-    if (!m_content.document || !wholePixels)
+    if (!m_content.document) {
         painter.fillRect(event->rect(), ShowViewPalette::background());
-    if (!m_content.document)
         return;
-    const int scroll = verticalScrollBar()->value();
-    const QRectF exposed = QRectF(event->rect()).translated(0, scroll);
-    painter.translate(0, -scroll);
-    if (wholePixels) {
-        const QRectF below
-            = exposed & QRectF(0, contentHeight(), exposed.right() + 1, exposed.bottom() + 1);
-        if (!below.isEmpty())
-            painter.fillRect(below, ShowViewPalette::background());
     }
-
-    const auto show = [&](int index) {
-        const QRectF rect = blockRect(index);
-        const QRectF shown = rect & exposed;
-        if (shown.isEmpty())
-            return;
-        const QPixmap picture = blockPicture(index);
-        if (picture.isNull()) {
-            if (wholePixels)
-                painter.fillRect(shown, ShowViewPalette::background());
-            drawBlock(painter, index, rect);
-            return;
+    const int scroll = verticalScrollBar()->value();
+    painter.translate(0, -scroll);
+    // A scroll can ask for strips far apart; each is painted on its own rather than all
+    // between them.
+    for (const QRect &asked : event->region()) {
+        const QRectF exposed = QRectF(asked).translated(0, scroll);
+        if (!wholePixels) {
+            painter.fillRect(exposed, ShowViewPalette::background());
+        } else {
+            const QRectF below
+                = exposed & QRectF(0, contentHeight(), exposed.right() + 1, exposed.bottom() + 1);
+            if (!below.isEmpty())
+                painter.fillRect(below, ShowViewPalette::background());
         }
-        const qreal ratio = picture.devicePixelRatio();
-        const QRectF source = shown.translated(-rect.topLeft());
-        painter.drawPixmap(shown, picture, QRectF(source.topLeft() * ratio, source.size() * ratio));
-    };
-
-    if (m_leadingHeight > 0 && exposed.top() < m_leadingHeight)
-        show(-1);
-    for (int i = m_blocks.isEmpty() ? 0 : blockAt(exposed.top()); i < m_blocks.size(); ++i) {
-        if (m_blocks.at(i).top > exposed.bottom())
-            break;
-        show(i);
+        forEachBlockIn(exposed.top(), exposed.bottom(), [&](int index) {
+            const QRectF rect = blockRect(index);
+            const QRectF shown = rect & exposed;
+            if (shown.isEmpty())
+                return;
+            const KeptBlock *kept = keptBlock(index);
+            if (!kept) {
+                painter.save();
+                painter.setClipRect(exposed);
+                if (wholePixels)
+                    painter.fillRect(shown, ShowViewPalette::background());
+                drawBlock(painter, index, rect);
+                painter.restore();
+                return;
+            }
+            const qreal ratio = kept->picture.devicePixelRatio();
+            const QRectF source = shown.translated(-rect.topLeft());
+            painter.drawPixmap(shown, kept->picture,
+                               QRectF(source.topLeft() * ratio, source.size() * ratio));
+        });
     }
     forgetFarPictures(QRectF(0, scroll, viewport()->width(), viewport()->height()));
 }
@@ -529,9 +570,63 @@ void CDDRowArea::showEvent(QShowEvent *event)
     }
 }
 
+int CDDRowArea::movingWidth(int from, int to) const
+{
+    const int width = viewport()->width();
+    const int height = viewport()->height();
+    const qreal ratio = viewport()->devicePixelRatioF();
+    // A jump of a screen or more repaints the whole screen anyway; a fractional pixel ratio
+    // leaves no exact column to stop at.
+    if (!m_content.document || !viewport()->isVisible() || std::abs(to - from) >= height
+        || ratio != std::floor(ratio))
+        return width;
+    // A row not drawn yet (just uncovered, or restyled) moves the whole width once; it is
+    // kept from its first paint on.
+    int ink = 0;
+    forEachBlockIn(std::min(from, to), std::max(from, to) + height, [&](int index) {
+        if (blockRect(index).isEmpty())
+            return;
+        const auto kept = m_blockPictures.constFind(index);
+        const bool known
+            = kept != m_blockPictures.constEnd() && kept->picture.devicePixelRatio() == ratio;
+        ink = std::max(ink, known ? kept->inkRight : width);
+    });
+    return std::min(ink, width);
+}
+
 void CDDRowArea::scrollContentsBy(int dx, int dy)
 {
-    viewport()->scroll(dx, dy);
+    const int to = verticalScrollBar()->value();
+    const int from = to + dy;
+    const int moving = dx == 0 ? movingWidth(from, to) : viewport()->width();
+    m_lastMovedWidth = moving;
+    if (moving >= viewport()->width()) {
+        viewport()->scroll(dx, dy);
+        return;
+    }
+    const QRect viewRect = viewport()->rect();
+    if (moving > 0)
+        viewport()->scroll(0, dy, QRect(0, 0, moving, viewRect.height()));
+    // Right of the ink each row of pixels is one colour, so a pixel there changes only where
+    // an edge between two colours passed it.
+    QRegion passed;
+    const int bandWidth = viewRect.width() - moving;
+    forEachBlockIn(std::min(from, to), std::max(from, to) + viewRect.height(), [&](int index) {
+        const auto kept = m_blockPictures.constFind(index);
+        if (kept == m_blockPictures.constEnd())
+            return; // an empty block
+        const int top = int(std::lround(blockRect(index).top()));
+        for (const int edge : kept->edges) {
+            const int before = top + edge - from;
+            const int after = top + edge - to;
+            // One more row for an edge between two device pixels of a logical one.
+            passed
+                += QRect(moving, std::min(before, after), bandWidth, std::abs(after - before) + 1)
+                & viewRect;
+        }
+    });
+    if (!passed.isEmpty())
+        viewport()->update(passed);
 }
 
 void CDDRowArea::contextMenuEvent(QContextMenuEvent *event)

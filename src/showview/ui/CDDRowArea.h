@@ -26,7 +26,9 @@ class ShowViewPictureCache;
 // only the rows whose state changed. The top of every row is known before it is drawn, so the
 // list scrolls to any item at once. A scroll moves the pixels already on screen and paints only
 // the strip it uncovers; the rows near the screen keep their drawn picture until they change,
-// so the frames of an animated scroll cost a copy rather than a layout of every text.
+// so the frames of an animated scroll cost a copy rather than a layout of every text. Where the
+// rows on screen end in plain bands (texts that stop short of a wide window), only the columns
+// up to their ink move, and the bands repaint just where their edges pass.
 class CDDRowArea : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -84,6 +86,8 @@ public:
     // picture is shown again does not count.
     int drawnRowCount() const { return m_drawnRows; }
     std::optional<int> nudgedTop() const { return m_cddTop; }
+    // How far from the left the last scroll moved the pixels on screen.
+    int lastMovedWidth() const { return m_lastMovedWidth; }
     std::optional<int> itemIndexAt(const QPoint &viewportPoint) const;
     double contentHeight() const;
 
@@ -130,9 +134,25 @@ private:
     // coordinates.
     QRectF blockRect(int index) const;
     void drawBlock(QPainter &painter, int index, const QRectF &rect);
-    // The block's kept picture, drawn now if it has none; null for a block too tall to keep.
-    QPixmap blockPicture(int index);
+    // A block's drawn picture, and where it holds more than plain bands: right of inkRight each
+    // row of pixels has one colour, which changes only at the edges (from the block's top).
+    struct KeptBlock
+    {
+        QPixmap picture;
+        int inkRight = 0;
+        QList<int> edges;
+    };
+    // The block's kept picture, drawn now if it has none; null for a block too tall to keep or
+    // with nothing to show.
+    const KeptBlock *keptBlock(int index);
+    static void findPlainBands(KeptBlock &block, qreal ratio);
     void forgetPicture(int index) { m_blockPictures.remove(index); }
+    // Calls f with the index of every block (-1: the leading band) that meets the content rows
+    // from top to bottom.
+    template<typename F> void forEachBlockIn(double top, double bottom, F f) const;
+    // How far from the left a scroll from one position to another must move the pixels: the
+    // ink of every block shown at either, or the whole width.
+    int movingWidth(int from, int to) const;
     void forgetFarPictures(const QRectF &visible);
 
     ShowViewPictureCache &m_pictures;
@@ -151,7 +171,8 @@ private:
     int m_lastRestyled = 0;
     int m_scrollTarget = 0;
     QPointer<QVariantAnimation> m_animation;
-    QHash<int, QPixmap> m_blockPictures;
+    QHash<int, KeptBlock> m_blockPictures;
     int m_drawnRows = 0;
+    int m_lastMovedWidth = 0;
     std::function<void(QMenu &, const CDDItem &)> m_fillMenu;
 };

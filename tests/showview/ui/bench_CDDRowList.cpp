@@ -262,8 +262,13 @@ void BenchCDDRowList::stepShowViewWindow()
     qApp->installEventFilter(&counter);
     const int steps = benchmarkSize(40, 4);
     int scrolls = 0;
-    const QMetaObject::Connection scrolled = QObject::connect(
-        area->verticalScrollBar(), &QScrollBar::valueChanged, [&scrolls] { ++scrolls; });
+    qint64 movedColumns = 0;
+    // After the area's own handler: the columns that scroll moved.
+    const QMetaObject::Connection scrolled
+        = QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, [&] {
+              ++scrolls;
+              movedColumns += area->lastMovedWidth();
+          });
     const int drawnBefore = area->drawnRowCount();
     double cpu = 0;
     double mainCPU = 0;
@@ -282,9 +287,11 @@ void BenchCDDRowList::stepShowViewWindow()
     QObject::disconnect(scrolled);
     QCOMPARE(area->verticalScrollBar()->value(), area->scrollTarget());
     qInfo("1920x1080 Show View, %d rows: %.2f ms CPU per cue step with its animation (%.2f ms of "
-          "it on the main thread; %d of %d steps animated); per step %.1f scroll moves, %.1f rows "
-          "drawn, %.1f paint events over %.0f kilopixels, %.0f of them outside the rows",
+          "it on the main thread; %d of %d steps animated); per step %.1f scroll moves (%.0f of "
+          "%d columns moved), %.1f rows drawn, %.1f paint events over %.0f kilopixels, %.0f of "
+          "them outside the rows",
           rowCount, cpu / steps, mainCPU / steps, animated, steps, double(scrolls) / steps,
+          double(movedColumns) / std::max(scrolls, 1), area->viewport()->width(),
           double(area->drawnRowCount() - drawnBefore) / steps, double(counter.paints) / steps,
           double(counter.pixels) / steps / 1000, double(counter.otherPixels) / steps / 1000);
 }

@@ -10,6 +10,7 @@
 #include "showview/ui/ColumnDragHandle.h"
 #include "showview/ui/ShowViewPictureCache.h"
 
+#include <QBackingStore>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -53,7 +54,7 @@ CueStack galaStack()
     return stack;
 }
 
-// Counts paint events: those of the viewport by their rectangle, and any other widget's area
+// Counts paint events: those of the viewport by the area they cover, and any other widget's area
 // outside the scroll bar (which repaints itself and what lies beneath it when its handle moves).
 class PaintWatch : public QObject
 {
@@ -71,7 +72,10 @@ public:
         auto *widget = static_cast<QWidget *>(watched);
         const QRegion region = static_cast<QPaintEvent *>(event)->region();
         if (widget == m_area.viewport()) {
-            viewportPaints.append(region.boundingRect());
+            qint64 area = 0;
+            for (const QRect &rect : region)
+                area += qint64(rect.width()) * rect.height();
+            viewportPaints.append(area);
             return false;
         }
         const QWidget *bar = m_area.verticalScrollBar();
@@ -83,7 +87,7 @@ public:
         return false;
     }
 
-    QList<QRect> viewportPaints;
+    QList<qint64> viewportPaints; // the area of each
     QStringList others;
 
 private:
@@ -108,6 +112,41 @@ void screenshot(QWidget &widget, const QString &name)
     widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+// Whether the window shows, where the row list is, what its rows draw afresh there.
+bool showsFreshPaint(QWidget &window, CDDRowArea &area)
+{
+    QWidget *viewport = area.viewport();
+    // The window's own pixels (the offscreen screen grabs them cut to the window's size in
+    // device-independent pixels), at the viewport.
+    QPaintDevice *device = window.backingStore()->paintDevice();
+    if (device->devType() != QInternal::Image)
+        return false;
+    const qreal ratio = viewport->devicePixelRatioF();
+    const QRect cut(viewport->mapTo(&window, QPoint(0, 0)) * ratio, viewport->size() * ratio);
+    const QImage shown
+        = static_cast<QImage *>(device)->copy(cut).convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return shown.size() == fresh.size() && shown == fresh;
+}
+
+// A model holding the given rows of a stack, each row's picture in its own colour.
+void storeRows(ShowViewModel &model, const CueStack &stack, const QList<CDDItem> &items)
+{
+    model.loadStack(stack.id);
+    const QString folder = QDir(*ShowViewModel::cacheFolder()).filePath(uuidText(stack.id));
+    QVERIFY(QDir().mkpath(folder));
+    QImage picture(320, 180, QImage::Format_RGB32);
+    for (const CDDItem &item : items) {
+        if (!item.image)
+            continue;
+        picture.fill(QColor::fromHsv(int(item.id) * 12 % 360, 160, 200));
+        QVERIFY(picture.save(QDir(folder).filePath(*item.image)));
+    }
+    model.rematchCues(stack.cues);
+    model.storeDocument(
+        CDDDocument {QStringLiteral("Rows"), items, QDateTime::currentDateTimeUtc()}, stack.id);
+}
+
 } // namespace
 
 class TestCDDRowList : public QObject
@@ -123,6 +162,7 @@ private slots:
     void followsFiredCues();
     void keptDeckSlides();
     void animatedStepRepaintsWhatMoves();
+    void scrollsMoveOnlyTheInk();
     void slideColumnDrag();
     void draggedFraction_data();
     void draggedFraction();
@@ -331,17 +371,7 @@ void TestCDDRowList::animatedStepRepaintsWhatMoves()
     DataSyncManager hub;
     hub.setCueStacks({stack}, 0);
     ShowViewModel model;
-    model.loadStack(stack.id);
-    const QString folder = QDir(*ShowViewModel::cacheFolder()).filePath(uuidText(stack.id));
-    QVERIFY(QDir().mkpath(folder));
-    QImage picture(320, 180, QImage::Format_RGB32);
-    for (const CDDItem &item : items) {
-        picture.fill(QColor::fromHsv(int(item.id) * 12 % 360, 160, 200));
-        QVERIFY(picture.save(QDir(folder).filePath(*item.image)));
-    }
-    model.rematchCues(stack.cues);
-    model.storeDocument(
-        CDDDocument {QStringLiteral("Thirty"), items, QDateTime::currentDateTimeUtc()}, stack.id);
+    storeRows(model, stack, items);
     QCOMPARE(model.cueRows().size(), 30);
 
     ShowViewPictureCache pictures;
@@ -369,9 +399,10 @@ void TestCDDRowList::animatedStepRepaintsWhatMoves()
     QCOMPARE(watch.others, QStringList());
     QVERIFY(watch.viewportPaints.size() > 2);
     const int height = area->viewport()->height();
+    const qint64 half = qint64(area->viewport()->width()) * height / 2;
     int wholePaints = 0;
-    for (const QRect &rect : std::as_const(watch.viewportPaints))
-        wholePaints += rect.height() > height / 2 ? 1 : 0;
+    for (const qint64 painted : std::as_const(watch.viewportPaints))
+        wholePaints += painted > half ? 1 : 0;
     QVERIFY2(wholePaints <= 1, qPrintable(QString::number(wholePaints)));
     // The rows that kept their state keep their picture: only the restyled rows and those the
     // scroll brought into view are drawn.
@@ -379,24 +410,86 @@ void TestCDDRowList::animatedStepRepaintsWhatMoves()
              qPrintable(QString::number(area->drawnRowCount() - drawnBefore)));
 
     // What the window shows is what the rows draw afresh at that place.
-    const QPoint origin = area->viewport()->mapTo(&list, QPoint(0, 0));
-    const auto showsFreshPaint = [&] {
-        const QImage shown = list.screen()
-                                 ->grabWindow(list.winId(), origin.x(), origin.y(),
-                                              area->viewport()->width(), height)
-                                 .toImage()
-                                 .convertToFormat(QImage::Format_RGB32);
-        const QImage fresh
-            = area->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        return shown.size() == fresh.size() && shown == fresh;
-    };
-    QVERIFY(showsFreshPaint());
+    QVERIFY(showsFreshPaint(list, *area));
 
     // So too at the end, where the scroll uncovers the empty space below the last row.
     hub.setSelectedCueIndex(29);
     settle();
     QVERIFY(area->verticalScrollBar()->value() + height > area->contentHeight());
-    QVERIFY(showsFreshPaint());
+    QVERIFY(showsFreshPaint(list, *area));
+}
+
+void TestCDDRowList::scrollsMoveOnlyTheInk()
+{
+    // Short rows, where only the picture and text columns move, among rows whose text runs
+    // the whole width, a section and the live row's tint across the window.
+    QList<CDDItem> items;
+    CueStack stack;
+    stack.columns = {Column {QUuid::createUuid(), QStringLiteral("Cue")}};
+    for (int i = 0; i < 24; ++i) {
+        CDDItem item;
+        item.id = i + 1;
+        if (i % 7 == 3) {
+            item.kind = CDDItem::Kind::section;
+            item.title = QStringLiteral("Part %1").arg(i);
+            items.append(item);
+            continue;
+        }
+        const QString word = QStringLiteral("word") + QChar(u'a' + i);
+        item.title = QStringLiteral("Slide %1 %2").arg(i + 1).arg(word);
+        item.speaker = QStringLiteral("Dana Ruiz");
+        if (i % 5 == 1)
+            item.detail
+                = QStringLiteral("Walk to centre stage and hold for the applause ").repeated(6);
+        item.notes = {{QStringLiteral("Camera"), QStringLiteral("wide on the stage")}};
+        item.image = QStringLiteral("row-%1.jpg").arg(i + 1);
+        items.append(item);
+        Cue named;
+        named.values = {word};
+        stack.cues.append(named);
+    }
+    DataSyncManager hub;
+    hub.setCueStacks({stack}, 0);
+    ShowViewModel model;
+    storeRows(model, stack, items);
+    ShowViewPictureCache pictures;
+    CDDRowList list(&hub, model, pictures);
+    list.resize(1200, 640);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    CDDRowArea *area = list.rowArea();
+    hub.setSelectedCueIndex(6);
+    QTRY_VERIFY(!area->isScrolling());
+
+    // Moves of every size either way, from a pixel to a jump past a screen, onto rows of both
+    // kinds; after each the window shows what the rows draw afresh.
+    QScrollBar *bar = area->verticalScrollBar();
+    const int height = area->viewport()->height();
+    const QList<int> moves {7,
+                            23,
+                            1,
+                            -11,
+                            240,
+                            -150,
+                            333,
+                            height + 5,
+                            -(height - 1),
+                            64,
+                            -64,
+                            bar->maximum(),
+                            -37,
+                            -bar->maximum()};
+    int narrow = 0;
+    for (const int move : moves) {
+        const int from = bar->value();
+        bar->setValue(from + move);
+        QTest::qWait(30);
+        QVERIFY2(showsFreshPaint(list, *area),
+                 qPrintable(QStringLiteral("after %1 from %2").arg(move).arg(from)));
+        narrow += area->lastMovedWidth() < area->viewport()->width() ? 1 : 0;
+    }
+    // Most moves keep the plain part of the window where it is.
+    QVERIFY2(narrow > moves.size() / 2, qPrintable(QString::number(narrow)));
 }
 
 void TestCDDRowList::slideColumnDrag()
