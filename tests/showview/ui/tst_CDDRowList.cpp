@@ -147,6 +147,22 @@ void storeRows(ShowViewModel &model, const CueStack &stack, const QList<CDDItem>
         CDDDocument {QStringLiteral("Rows"), items, QDateTime::currentDateTimeUtc()}, stack.id);
 }
 
+// A slide with its own picture, and a cue naming the slide's own word for the matcher to find.
+void addSlide(QList<CDDItem> &items, CueStack &stack, qint64 id, const QString &word)
+{
+    CDDItem item;
+    item.id = id;
+    item.title = QStringLiteral("Slide %1 %2").arg(id).arg(word);
+    item.speaker = QStringLiteral("Dana Ruiz");
+    item.listenFor = QStringLiteral("let me show you");
+    item.notes = {{QStringLiteral("Camera"), QStringLiteral("wide on the stage")}};
+    item.image = QStringLiteral("row-%1.jpg").arg(id);
+    items.append(item);
+    Cue named;
+    named.values = {word};
+    stack.cues.append(named);
+}
+
 } // namespace
 
 class TestCDDRowList : public QObject
@@ -354,20 +370,9 @@ void TestCDDRowList::animatedStepRepaintsWhatMoves()
     QList<CDDItem> items;
     CueStack stack;
     stack.columns = {Column {QUuid::createUuid(), QStringLiteral("Cue")}};
-    for (int i = 0; i < 30; ++i) {
-        CDDItem item;
-        item.id = i + 1;
-        const QString word = QStringLiteral("word") + QChar(u'a' + i % 26) + QChar(u'a' + i / 26);
-        item.title = QStringLiteral("Slide %1 %2").arg(i + 1).arg(word);
-        item.speaker = QStringLiteral("Dana Ruiz");
-        item.listenFor = QStringLiteral("let me show you");
-        item.notes = {{QStringLiteral("Camera"), QStringLiteral("wide on the stage")}};
-        item.image = QStringLiteral("row-%1.jpg").arg(i + 1);
-        items.append(item);
-        Cue named;
-        named.values = {word};
-        stack.cues.append(named);
-    }
+    for (int i = 0; i < 30; ++i)
+        addSlide(items, stack, i + 1,
+                 QStringLiteral("word") + QChar(u'a' + i % 26) + QChar(u'a' + i / 26));
     DataSyncManager hub;
     hub.setCueStacks({stack}, 0);
     ShowViewModel model;
@@ -427,26 +432,18 @@ void TestCDDRowList::scrollsMoveOnlyTheInk()
     CueStack stack;
     stack.columns = {Column {QUuid::createUuid(), QStringLiteral("Cue")}};
     for (int i = 0; i < 24; ++i) {
-        CDDItem item;
-        item.id = i + 1;
         if (i % 7 == 3) {
-            item.kind = CDDItem::Kind::section;
-            item.title = QStringLiteral("Part %1").arg(i);
-            items.append(item);
+            CDDItem section;
+            section.id = i + 1;
+            section.kind = CDDItem::Kind::section;
+            section.title = QStringLiteral("Part %1").arg(i);
+            items.append(section);
             continue;
         }
-        const QString word = QStringLiteral("word") + QChar(u'a' + i);
-        item.title = QStringLiteral("Slide %1 %2").arg(i + 1).arg(word);
-        item.speaker = QStringLiteral("Dana Ruiz");
+        addSlide(items, stack, i + 1, QStringLiteral("word") + QChar(u'a' + i));
         if (i % 5 == 1)
-            item.detail
+            items.last().detail
                 = QStringLiteral("Walk to centre stage and hold for the applause ").repeated(6);
-        item.notes = {{QStringLiteral("Camera"), QStringLiteral("wide on the stage")}};
-        item.image = QStringLiteral("row-%1.jpg").arg(i + 1);
-        items.append(item);
-        Cue named;
-        named.values = {word};
-        stack.cues.append(named);
     }
     DataSyncManager hub;
     hub.setCueStacks({stack}, 0);
