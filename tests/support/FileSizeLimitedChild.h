@@ -99,6 +99,7 @@ public:
         m_process.closeWriteChannel();
         const bool ended = m_process.waitForFinished(60000);
         m_output += m_process.readAllStandardOutput();
+        m_errorOutput += m_process.readAllStandardError();
         return ended && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     }
 
@@ -106,8 +107,17 @@ public:
     {
         return KilledChildTesting::readChildReport(m_output);
     }
+    // The lines the child wrote to its standard error until now.
+    QStringList errorLines()
+    {
+        m_errorOutput += m_process.readAllStandardError();
+        return QString::fromUtf8(m_errorOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
     // What the child wrote, for a failure message.
-    QString transcript() { return QString::fromUtf8(m_output + m_process.readAllStandardError()); }
+    QString transcript()
+    {
+        return QString::fromUtf8(m_output) + errorLines().join(QLatin1Char('\n'));
+    }
 
 private:
     bool hasLine(const QByteArray &word) const
@@ -117,6 +127,7 @@ private:
 
     QProcess m_process;
     QByteArray m_output;
+    QByteArray m_errorOutput;
 };
 
 } // namespace FileSizeLimitedChild
