@@ -30,6 +30,7 @@ private Q_SLOTS:
     void recoveryFailureIsOnlyPrinted();
     void outsideChangeRaisesTheConflictEachTime();
     void lastingSaveFailureIsReportedOnce();
+    void failingSaveKeepsTheEditsInTheRecoveryFile();
     void unwritableShowGainsOneSnapshot_data();
     void unwritableShowGainsOneSnapshot();
     void noAutosaveWhileOurAlertIsUp();
@@ -174,6 +175,38 @@ void TestDocumentControllerAutosave::lastingSaveFailureIsReportedOnce()
     fixture.controller->autosave();
     fixture.controller->autosave();
     QCOMPARE(fixture.ui.alerts.size(), 3);
+}
+
+// A show whose folder takes no new file (full, read-only): each tick's edits go to its recovery
+// file, so a crash before the disk is fixed loses none of them.
+void TestDocumentControllerAutosave::failingSaveKeepsTheEditsInTheRecoveryFile()
+{
+    ControllerFixture fixture;
+    const QString folder = fixture.path(QStringLiteral("shows"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/Show.json");
+    ControllerFixture::writeShowFile(path, ControllerFixture::document({"A"}));
+    fixture.open(path);
+    const QByteArray before = bytesOf(path);
+    const ReadOnlyPath locked(folder);
+    if (!locked.usable())
+        QSKIP("cannot make the folder read-only here");
+
+    const QString recovery
+        = QStringLiteral("Show-") + fixture.store->recoverySessionStamp() + QStringLiteral(".json");
+    const QString recoveryPath
+        = QDir(fixture.supportFolder()).filePath(QStringLiteral("Recovery/") + recovery);
+    for (int tick = 0; tick < 2; ++tick) {
+        fixture.edit();
+        fixture.controller->autosave();
+        QCOMPARE(recoveryFiles(fixture), QStringList {recovery});
+        QCOMPARE(ControllerFixture::readShowFile(recoveryPath).cueStacks, fixture.data.cueStacks());
+        QCOMPARE(fixture.controller->lastRecoveryURL(), std::optional<QString>(recoveryPath));
+    }
+    QCOMPARE(bytesOf(path), before);
+    QVERIFY(fixture.controller->isDirty());
+    QCOMPARE(fixture.controller->lastSavedURL(), std::optional<QString>(path));
+    QCOMPARE(fixture.ui.alertTitles(), QStringList {QStringLiteral("Error Saving File")});
 }
 
 void TestDocumentControllerAutosave::unwritableShowGainsOneSnapshot_data()
