@@ -17,6 +17,18 @@ QStringList recoveryFiles(const ControllerFixture &fixture)
     return QDir(QDir(fixture.supportFolder()).filePath(QStringLiteral("Recovery")))
         .entryList(QDir::Files);
 }
+
+// Opens a one-stack show in a folder of its own, "shows", and returns the show's path.
+QString openShowInItsFolder(ControllerFixture &fixture, const QString &fileName)
+{
+    const QString folder = fixture.path(QStringLiteral("shows"));
+    if (!QDir().mkdir(folder))
+        return {};
+    const QString path = folder + QLatin1Char('/') + fileName;
+    ControllerFixture::writeShowFile(path, ControllerFixture::document({"A"}));
+    fixture.open(path);
+    return path;
+}
 } // namespace
 
 class TestDocumentControllerAutosave : public QObject
@@ -147,11 +159,9 @@ void TestDocumentControllerAutosave::outsideChangeRaisesTheConflictEachTime()
 void TestDocumentControllerAutosave::lastingSaveFailureIsReportedOnce()
 {
     ControllerFixture fixture;
-    const QString folder = fixture.path(QStringLiteral("shows"));
-    QVERIFY(QDir().mkdir(folder));
-    const QString path = folder + QStringLiteral("/Show.json");
-    ControllerFixture::writeShowFile(path, ControllerFixture::document({"A"}));
-    fixture.open(path);
+    const QString path = openShowInItsFolder(fixture, QStringLiteral("Show.json"));
+    QVERIFY(!path.isEmpty());
+    const QString folder = QFileInfo(path).path();
     fixture.edit();
     QVERIFY(QDir(folder).removeRecursively());
 
@@ -182,11 +192,9 @@ void TestDocumentControllerAutosave::lastingSaveFailureIsReportedOnce()
 void TestDocumentControllerAutosave::failingSaveKeepsTheEditsInTheRecoveryFile()
 {
     ControllerFixture fixture;
-    const QString folder = fixture.path(QStringLiteral("shows"));
-    QVERIFY(QDir().mkdir(folder));
-    const QString path = folder + QStringLiteral("/Show.json");
-    ControllerFixture::writeShowFile(path, ControllerFixture::document({"A"}));
-    fixture.open(path);
+    const QString path = openShowInItsFolder(fixture, QStringLiteral("Show.json"));
+    QVERIFY(!path.isEmpty());
+    const QString folder = QFileInfo(path).path();
     const QByteArray before = bytesOf(path);
     const ReadOnlyPath locked(folder);
     if (!locked.usable())
@@ -220,11 +228,9 @@ void TestDocumentControllerAutosave::unwritableShowGainsOneSnapshot()
 {
     QFETCH(bool, readOnlyFolder);
     ControllerFixture fixture;
-    const QString folder = fixture.path(QStringLiteral("shows"));
-    QVERIFY(QDir().mkdir(folder));
-    const QString path = folder + QStringLiteral("/Show.cuestack");
-    ControllerFixture::writeShowFile(path, ControllerFixture::document({"A"}));
-    fixture.open(path);
+    const QString path = openShowInItsFolder(fixture, QStringLiteral("Show.cuestack"));
+    QVERIFY(!path.isEmpty());
+    const QString folder = QFileInfo(path).path();
     fixture.edit();
     const QByteArray before = bytesOf(path);
     const ReadOnlyPath locked(readOnlyFolder ? folder : path);
