@@ -43,6 +43,7 @@ private Q_SLOTS:
     void outsideChangeRaisesTheConflictEachTime();
     void lastingSaveFailureIsReportedOnce();
     void failingSaveKeepsTheEditsInTheRecoveryFile();
+    void outsideChangeWritesNoRecoveryCopy();
     void unwritableShowGainsOneSnapshot_data();
     void unwritableShowGainsOneSnapshot();
     void noAutosaveWhileOurAlertIsUp();
@@ -215,6 +216,23 @@ void TestDocumentControllerAutosave::failingSaveKeepsTheEditsInTheRecoveryFile()
     QVERIFY(fixture.controller->isDirty());
     QCOMPARE(fixture.controller->lastSavedURL(), std::optional<QString>(path));
     QCOMPARE(fixture.ui.alertTitles(), QStringList {QStringLiteral("Error Saving File")});
+}
+
+// The tick that finds an outside change leaves everything to the conflict alert's answer.
+void TestDocumentControllerAutosave::outsideChangeWritesNoRecoveryCopy()
+{
+    ControllerFixture fixture;
+    const QString path = fixture.path(QStringLiteral("Show.json"));
+    ControllerFixture::writeShowFile(path, ControllerFixture::document({"A"}));
+    fixture.open(path);
+    fixture.edit();
+    ControllerFixture::changeOutside(path);
+    fixture.store->setSelfWriteSettleWindow(0);
+
+    fixture.controller->autosave();
+    QVERIFY(fixture.controller->showConflictAlert());
+    QVERIFY(recoveryFiles(fixture).isEmpty());
+    QVERIFY(!fixture.controller->lastRecoveryURL());
 }
 
 void TestDocumentControllerAutosave::unwritableShowGainsOneSnapshot_data()
