@@ -704,10 +704,11 @@ void DocumentController::save()
 
 bool DocumentController::saveToURL(const QString &path)
 {
-    return writeDocument(path, false);
+    return writeDocument(path, false) == WriteOutcome::saved;
 }
 
-bool DocumentController::writeDocument(const QString &path, bool quietRepeatedFailure)
+DocumentController::WriteOutcome DocumentController::writeDocument(const QString &path,
+                                                                   bool quietRepeatedFailure)
 {
     const QString name = lastPathComponent(path);
     logDefault(QStringLiteral("Saving %1 (same file: %2)")
@@ -721,7 +722,7 @@ bool DocumentController::writeDocument(const QString &path, bool quietRepeatedFa
         printLine(
             QStringLiteral("⚠️ Refusing to save — file was modified outside of Brevant since "
                            "the last known state. Showing conflict sheet."));
-        return false;
+        return WriteOutcome::refusedForOutsideChange;
     }
 
     auto result = m_store.save(snapshotForSaving(), path);
@@ -737,7 +738,7 @@ bool DocumentController::writeDocument(const QString &path, bool quietRepeatedFa
             showSaveError(m_presenter, description);
             --m_alertDepth;
         }
-        return false;
+        return WriteOutcome::failed;
     }
     m_saveFailureReported = false;
 
@@ -766,7 +767,7 @@ bool DocumentController::writeDocument(const QString &path, bool quietRepeatedFa
     // The save replaced the file, so the old watcher follows a file object that is gone.
     retireFileWatcher();
     m_fileWatcher = makeFileWatcher(path);
-    return true;
+    return WriteOutcome::saved;
 }
 
 SavedData DocumentController::snapshotForSaving() const
@@ -899,9 +900,13 @@ void DocumentController::autosave()
 
     if (m_lastSavedURL && !askingAboutTheFile) {
         const QString path = *m_lastSavedURL;
-        if (writeDocument(path, true))
+        const WriteOutcome outcome = writeDocument(path, true);
+        if (outcome == WriteOutcome::saved)
             printLine(QStringLiteral("💾 Autosaved to ") + path);
-        return;
+        // A file the disk will not take (full, read-only) leaves the edits to the recovery file
+        // until a save succeeds; a file changed outside waits for the user's answer instead.
+        if (outcome != WriteOutcome::failed)
+            return;
     }
 
     QString name = displayFileName().trimmed();

@@ -273,7 +273,8 @@ private:
     void saveAsPanelClosed(const std::optional<QString> &chosenPath, const Completion &completion);
     void duplicatePanelClosed(const std::optional<QString> &chosenPath);
     void locatePanelClosed(const std::optional<QString> &chosenPath);
-    bool writeDocument(const QString &path, bool quietRepeatedFailure);
+    enum class WriteOutcome { saved, refusedForOutsideChange, failed };
+    WriteOutcome writeDocument(const QString &path, bool quietRepeatedFailure);
     void rememberBookmark(const QString &path);
     void forgetLastDocument();
     void clearLoadingOnNextTurn();

@@ -17,6 +17,18 @@ QStringList recoveryFiles(const ControllerFixture &fixture)
     return QDir(QDir(fixture.supportFolder()).filePath(QStringLiteral("Recovery")))
         .entryList(QDir::Files);
 }
+
+// Opens a one-stack show in a folder of its own, "shows", and returns the show's path.
+QString openShowInItsFolder(ControllerFixture &fixture, const QString &fileName)
+{
+    const QString folder = fixture.path(QStringLiteral("shows"));
+    if (!QDir().mkdir(folder))
+        return {};
+    const QString path = folder + QLatin1Char('/') + fileName;
+    ControllerFixture::writeShowFile(path, ControllerFixture::document({"A"}));
+    fixture.open(path);
+    return path;
+}
 } // namespace
 
 class TestDocumentControllerAutosave : public QObject
@@ -30,6 +42,8 @@ private Q_SLOTS:
     void recoveryFailureIsOnlyPrinted();
     void outsideChangeRaisesTheConflictEachTime();
     void lastingSaveFailureIsReportedOnce();
+    void failingSaveKeepsTheEditsInTheRecoveryFile();
+    void outsideChangeWritesNoRecoveryCopy();
     void unwritableShowGainsOneSnapshot_data();
     void unwritableShowGainsOneSnapshot();
     void noAutosaveWhileOurAlertIsUp();
@@ -146,11 +160,9 @@ void TestDocumentControllerAutosave::outsideChangeRaisesTheConflictEachTime()
 void TestDocumentControllerAutosave::lastingSaveFailureIsReportedOnce()
 {
     ControllerFixture fixture;
-    const QString folder = fixture.path(QStringLiteral("shows"));
-    QVERIFY(QDir().mkdir(folder));
-    const QString path = folder + QStringLiteral("/Show.json");
-    ControllerFixture::writeShowFile(path, ControllerFixture::document({"A"}));
-    fixture.open(path);
+    const QString path = openShowInItsFolder(fixture, QStringLiteral("Show.json"));
+    QVERIFY(!path.isEmpty());
+    const QString folder = QFileInfo(path).path();
     fixture.edit();
     QVERIFY(QDir(folder).removeRecursively());
 
@@ -176,6 +188,53 @@ void TestDocumentControllerAutosave::lastingSaveFailureIsReportedOnce()
     QCOMPARE(fixture.ui.alerts.size(), 3);
 }
 
+// A show whose folder takes no new file (full, read-only): each tick's edits go to its recovery
+// file, so a crash before the disk is fixed loses none of them.
+void TestDocumentControllerAutosave::failingSaveKeepsTheEditsInTheRecoveryFile()
+{
+    ControllerFixture fixture;
+    const QString path = openShowInItsFolder(fixture, QStringLiteral("Show.json"));
+    QVERIFY(!path.isEmpty());
+    const QString folder = QFileInfo(path).path();
+    const QByteArray before = bytesOf(path);
+    const ReadOnlyPath locked(folder);
+    if (!locked.usable())
+        QSKIP("cannot make the folder read-only here");
+
+    const QString recovery
+        = QStringLiteral("Show-") + fixture.store->recoverySessionStamp() + QStringLiteral(".json");
+    const QString recoveryPath
+        = QDir(fixture.supportFolder()).filePath(QStringLiteral("Recovery/") + recovery);
+    for (int tick = 0; tick < 2; ++tick) {
+        fixture.edit();
+        fixture.controller->autosave();
+        QCOMPARE(recoveryFiles(fixture), QStringList {recovery});
+        QCOMPARE(ControllerFixture::readShowFile(recoveryPath).cueStacks, fixture.data.cueStacks());
+        QCOMPARE(fixture.controller->lastRecoveryURL(), std::optional<QString>(recoveryPath));
+    }
+    QCOMPARE(bytesOf(path), before);
+    QVERIFY(fixture.controller->isDirty());
+    QCOMPARE(fixture.controller->lastSavedURL(), std::optional<QString>(path));
+    QCOMPARE(fixture.ui.alertTitles(), QStringList {QStringLiteral("Error Saving File")});
+}
+
+// The tick that finds an outside change leaves everything to the conflict alert's answer.
+void TestDocumentControllerAutosave::outsideChangeWritesNoRecoveryCopy()
+{
+    ControllerFixture fixture;
+    const QString path = fixture.path(QStringLiteral("Show.json"));
+    ControllerFixture::writeShowFile(path, ControllerFixture::document({"A"}));
+    fixture.open(path);
+    fixture.edit();
+    ControllerFixture::changeOutside(path);
+    fixture.store->setSelfWriteSettleWindow(0);
+
+    fixture.controller->autosave();
+    QVERIFY(fixture.controller->showConflictAlert());
+    QVERIFY(recoveryFiles(fixture).isEmpty());
+    QVERIFY(!fixture.controller->lastRecoveryURL());
+}
+
 void TestDocumentControllerAutosave::unwritableShowGainsOneSnapshot_data()
 {
     QTest::addColumn<bool>("readOnlyFolder");
@@ -187,11 +246,9 @@ void TestDocumentControllerAutosave::unwritableShowGainsOneSnapshot()
 {
     QFETCH(bool, readOnlyFolder);
     ControllerFixture fixture;
-    const QString folder = fixture.path(QStringLiteral("shows"));
-    QVERIFY(QDir().mkdir(folder));
-    const QString path = folder + QStringLiteral("/Show.cuestack");
-    ControllerFixture::writeShowFile(path, ControllerFixture::document({"A"}));
-    fixture.open(path);
+    const QString path = openShowInItsFolder(fixture, QStringLiteral("Show.cuestack"));
+    QVERIFY(!path.isEmpty());
+    const QString folder = QFileInfo(path).path();
     fixture.edit();
     const QByteArray before = bytesOf(path);
     const ReadOnlyPath locked(readOnlyFolder ? folder : path);
