@@ -7,6 +7,7 @@
 #include "exchange/WorksheetParser.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 namespace XLSXReader {
@@ -59,43 +60,50 @@ std::optional<qint64> columnIndex(QStringView reference)
     return value - 1;
 }
 
-Result<QList<QStringList>, QString> sheetGrid(const QByteArray &member,
-                                              const QStringList &sharedStrings,
-                                              const QStringList &dateStyles, bool date1904)
+namespace {
+
+// The cells of one worksheet member; the error says where it went past the bounds.
+Result<QList<SheetCells::Cell>, QString> worksheetCells(const QByteArray &member,
+                                                        const QStringList &sharedStrings,
+                                                        const QStringList &dateStyles,
+                                                        bool date1904)
 {
-    using R = Result<QList<QStringList>, QString>;
+    using R = Result<QList<SheetCells::Cell>, QString>;
     WorksheetParser parser(sharedStrings, dateStyles, date1904);
     parser.parse(member);
     if (parser.tooLarge())
         return R::failure(*parser.tooLarge());
-    const QMap<int, QMap<int, QString>> &cells = parser.rows();
-    if (cells.isEmpty())
-        return QList<QStringList>();
+    const QMap<int, QMap<int, QString>> &rows = parser.rows();
 
-    // The grid is dense; count it before making it.
+    // A sheet's rows are dense; the sheet is refused here when they would be too many, before
+    // any reader builds them.
     qint64 gridCells = 0;
-    for (auto row = cells.cbegin(); row != cells.cend(); ++row)
+    qsizetype cellCount = 0;
+    for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
         gridCells += qint64(row->lastKey()) + 1;
+        cellCount += row->size();
+    }
     if (gridCells > WorksheetParser::maxCells)
         return R::failure(QStringLiteral("more than %1 cells").arg(WorksheetParser::maxCells));
 
-    QList<QStringList> grid(cells.lastKey() + 1);
-    for (auto row = cells.cbegin(); row != cells.cend(); ++row) {
-        QStringList &texts = grid[row.key()];
-        texts.resize(row->lastKey() + 1);
+    QList<SheetCells::Cell> cells;
+    cells.reserve(cellCount);
+    for (auto row = rows.cbegin(); row != rows.cend(); ++row)
         for (auto cell = row->cbegin(); cell != row->cend(); ++cell)
-            texts[cell.key()] = cell.value();
-    }
-    return grid;
+            cells.append({row.key(), cell.key(), cell.value()});
+    return cells;
 }
 
-Result<QList<Sheet>, ReadError> readWorkbook(const QString &workbookName,
-                                             const MemberReader &readMember)
+// Hands each visible sheet with text to take, in workbook order. A sheet larger than any
+// spreadsheet can be is left out with a line on standard error; the read fails with
+// sheetTooLarge only when no sheet with text is left.
+template<typename Take>
+std::optional<ReadError> readSheets(const QString &workbookName, const MemberReader &readMember,
+                                    const Take &take)
 {
-    using R = Result<QList<Sheet>, ReadError>;
     const std::optional<QByteArray> workbook = readMember(QStringLiteral("xl/workbook.xml"));
     if (!workbook || workbook->isEmpty())
-        return R::failure({ReadError::Kind::notAWorkbook, workbookName, {}, {}});
+        return ReadError {ReadError::Kind::notAWorkbook, workbookName, {}, {}};
 
     QStringList sharedStrings;
     if (const auto member = readMember(QStringLiteral("xl/sharedStrings.xml"))) {
@@ -123,14 +131,14 @@ Result<QList<Sheet>, ReadError> readWorkbook(const QString &workbookName,
     book.parse(*workbook);
     // A damaged sheet list would read as a workbook without the sheets it has.
     if (!book.wellFormed())
-        return R::failure(
-            {ReadError::Kind::unreadableMember,
-             workbookName,
-             {},
-             ZipMemberError {ZipMemberError::Kind::damaged, QStringLiteral("xl/workbook.xml")}
-                 .description()});
+        return ReadError {
+            ReadError::Kind::unreadableMember,
+            workbookName,
+            {},
+            ZipMemberError {ZipMemberError::Kind::damaged, QStringLiteral("xl/workbook.xml")}
+                .description()};
 
-    QList<Sheet> sheets;
+    qsizetype taken = 0;
     // A client workbook may carry one stray cell far out on a tab nobody uses; that tab is left
     // out, and the workbook fails only when no readable sheet is left.
     std::optional<ReadError> firstTooLarge;
@@ -146,10 +154,10 @@ Result<QList<Sheet>, ReadError> readWorkbook(const QString &workbookName,
         const std::optional<QByteArray> member = readMember(path);
         if (!member)
             continue;
-        auto grid = sheetGrid(*member, sharedStrings, styles, book.date1904());
-        if (!grid.ok()) {
+        auto cells = worksheetCells(*member, sharedStrings, styles, book.date1904());
+        if (!cells.ok()) {
             const ReadError error {ReadError::Kind::sheetTooLarge, workbookName, entry.name,
-                                   grid.error()};
+                                   cells.error()};
             const QString line
                 = QStringLiteral("XLSXReader: %1 It is left out.").arg(error.description());
             std::fprintf(stderr, "%s\n", line.toUtf8().constData());
@@ -158,19 +166,23 @@ Result<QList<Sheet>, ReadError> readWorkbook(const QString &workbookName,
                 firstTooLarge = error;
             continue;
         }
-        const bool hasText = std::any_of(grid->cbegin(), grid->cend(), [](const QStringList &row) {
-            return std::any_of(row.cbegin(), row.cend(),
-                               [](const QString &text) { return !text.isEmpty(); });
-        });
-        if (hasText)
-            sheets.append({entry.name, std::move(grid).value()});
+        // Every cell kept holds text.
+        if (!cells->isEmpty()) {
+            take(SheetCells {entry.name, std::move(cells).value()});
+            ++taken;
+        }
     }
-    if (sheets.isEmpty() && firstTooLarge)
-        return R::failure(*firstTooLarge);
-    return sheets;
+    if (taken == 0 && firstTooLarge)
+        return firstTooLarge;
+    return std::nullopt;
 }
 
-Result<QList<Sheet>, ReadError> readWorkbook(const QString &workbookName, const ZipPackage &package)
+// Reads through the package's members. A member that is present but too large, a bomb or
+// damaged ends the read with unreadableMember instead of counting as absent.
+template<typename T>
+Result<T, ReadError> readPackage(const QString &workbookName, const ZipPackage &package,
+                                 Result<T, ReadError> (*read)(const QString &,
+                                                              const MemberReader &))
 {
     std::optional<ZipMemberError> fault;
     const MemberReader reader = [&](const QString &memberPath) -> std::optional<QByteArray> {
@@ -181,11 +193,76 @@ Result<QList<Sheet>, ReadError> readWorkbook(const QString &workbookName, const 
             fault = bytes.error();
         return std::nullopt;
     };
-    auto sheets = readWorkbook(workbookName, reader);
+    auto result = read(workbookName, reader);
     if (fault)
-        return Result<QList<Sheet>, ReadError>::failure(
+        return Result<T, ReadError>::failure(
             {ReadError::Kind::unreadableMember, workbookName, {}, fault->description()});
+    return result;
+}
+
+} // namespace
+
+QList<QStringList> sheetRows(const SheetCells &sheet, int rowLimit)
+{
+    using Cell = SheetCells::Cell;
+    const QList<Cell> &cells = sheet.cells;
+    const auto end = std::partition_point(cells.cbegin(), cells.cend(),
+                                          [&](const Cell &cell) { return cell.row < rowLimit; });
+    if (end == cells.cbegin())
+        return {};
+    QList<QStringList> rows(std::prev(end)->row + 1);
+    for (auto cell = cells.cbegin(); cell != end;) {
+        const auto rowEnd = std::find_if(
+            cell, end, [row = cell->row](const Cell &other) { return other.row != row; });
+        QStringList &texts = rows[cell->row];
+        texts.resize(std::prev(rowEnd)->column + 1);
+        for (; cell != rowEnd; ++cell)
+            texts[cell->column] = cell->text;
+    }
+    return rows;
+}
+
+Result<QList<QStringList>, QString> sheetGrid(const QByteArray &member,
+                                              const QStringList &sharedStrings,
+                                              const QStringList &dateStyles, bool date1904)
+{
+    auto cells = worksheetCells(member, sharedStrings, dateStyles, date1904);
+    if (!cells.ok())
+        return Result<QList<QStringList>, QString>::failure(cells.error());
+    return sheetRows(SheetCells {{}, std::move(cells).value()});
+}
+
+Result<QList<SheetCells>, ReadError> readWorkbookCells(const QString &workbookName,
+                                                       const MemberReader &readMember)
+{
+    QList<SheetCells> sheets;
+    if (const auto error = readSheets(workbookName, readMember,
+                                      [&](SheetCells &&sheet) { sheets.append(std::move(sheet)); }))
+        return Result<QList<SheetCells>, ReadError>::failure(*error);
     return sheets;
+}
+
+Result<QList<SheetCells>, ReadError> readWorkbookCells(const QString &workbookName,
+                                                       const ZipPackage &package)
+{
+    return readPackage<QList<SheetCells>>(workbookName, package, &readWorkbookCells);
+}
+
+Result<QList<Sheet>, ReadError> readWorkbook(const QString &workbookName,
+                                             const MemberReader &readMember)
+{
+    // Each sheet's rows are built as soon as it is read, so its cells go at once.
+    QList<Sheet> sheets;
+    if (const auto error = readSheets(workbookName, readMember, [&](SheetCells &&sheet) {
+            sheets.append({sheet.name, sheetRows(sheet)});
+        }))
+        return Result<QList<Sheet>, ReadError>::failure(*error);
+    return sheets;
+}
+
+Result<QList<Sheet>, ReadError> readWorkbook(const QString &workbookName, const ZipPackage &package)
+{
+    return readPackage<QList<Sheet>>(workbookName, package, &readWorkbook);
 }
 
 } // namespace XLSXReader

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,25 @@ struct Sheet
     QList<QStringList> rows;
 
     bool operator==(const Sheet &) const = default;
+};
+
+// A sheet as its cells with text alone, row by row and left to right within a row: what a
+// Sheet's rows hold without the empty cells between them. A tab with a cell in column A and one
+// in column XFD on each row holds two cells a row here and 16,384 in its rows.
+struct SheetCells
+{
+    struct Cell
+    {
+        int row = 0; // 0-based, as Sheet::rows counts
+        int column = 0;
+        QString text;
+
+        bool operator==(const Cell &) const = default;
+    };
+    QString name;
+    QList<Cell> cells;
+
+    bool operator==(const SheetCells &) const = default;
 };
 
 struct ReadError
@@ -56,6 +76,17 @@ Result<QList<Sheet>, ReadError> readWorkbook(const QString &workbookName,
 // ends the read with unreadableMember instead of counting as absent.
 Result<QList<Sheet>, ReadError> readWorkbook(const QString &workbookName,
                                              const ZipPackage &package);
+
+// The sheets readWorkbook gives, with the same errors and lines on standard error, as their
+// cells: no sheet's grid is built, so a reader that needs one sheet's grid builds only that one.
+Result<QList<SheetCells>, ReadError> readWorkbookCells(const QString &workbookName,
+                                                       const MemberReader &readMember);
+Result<QList<SheetCells>, ReadError> readWorkbookCells(const QString &workbookName,
+                                                       const ZipPackage &package);
+
+// The rows of a sheet's cells, as Sheet::rows holds them, of its first rowLimit rows only.
+QList<QStringList> sheetRows(const SheetCells &sheet,
+                             int rowLimit = std::numeric_limits<int>::max());
 
 // The grid of one worksheet member; the error says where it went past the bounds.
 Result<QList<QStringList>, QString> sheetGrid(const QByteArray &member,

@@ -3,6 +3,7 @@
 #include "exchange/PackageHelpers.h"
 #include "exchange/XLSXImages.h"
 #include "exchange/XLSXReader.h"
+#include "showview/content/CDDWorkbookLoader.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -10,7 +11,8 @@
 
 // Figures for loading a CDD workbook: open the package, read its sheets, list the sheet's
 // pictures and read every picture's bytes, as the CDD loader does. The workbooks are made here
-// with libzip. Run with -median N for steadier numbers.
+// with libzip. Beside them, the CDD loader itself on the CDD fixture: its sheets read, the CDD
+// sheet chosen and parsed, its pictures staged. Run with -median N for steadier numbers.
 class BenchWorkbookRead : public QObject
 {
     Q_OBJECT
@@ -18,6 +20,7 @@ private Q_SLOTS:
     void initTestCase();
     void readWorkbook_data();
     void readWorkbook();
+    void loadCDDFixture();
 
 private:
     QString makeWorkbook(int rows, int pictures);
@@ -143,6 +146,24 @@ void BenchWorkbookRead::readWorkbook()
                 += readZipEntry(picture.path, *package.value()).value_or(QByteArray()).size();
     }
     QCOMPARE(pictureBytes, qint64(pictures) * 40 * 1024);
+}
+
+void BenchWorkbookRead::loadCDDFixture()
+{
+    const QUuid stackID = QUuid::fromString(QStringLiteral("2a7e4d19-6c3b-4f80-b5d1-8e9f0a1b2c3d"));
+    QTemporaryDir cache;
+    QVERIFY(cache.isValid());
+    qsizetype items = 0;
+    QBENCHMARK
+    {
+        // The stage is dropped uncommitted at once, which removes its pictures.
+        const auto loaded
+            = CDDParser::loadWorkbook(QStringLiteral(BREVANT_TEST_DATA "/showview/Gala CDD.xlsx"),
+                                      {}, QStringLiteral("Gala CDD"), stackID, cache.path());
+        QVERIFY(loaded.ok() && loaded.value());
+        items = loaded.value()->document.items.size();
+    }
+    QCOMPARE(items, 8);
 }
 
 QTEST_GUILESS_MAIN(BenchWorkbookRead)

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void members();
     void cellPositions_data();
     void cellPositions();
+    void rowsBeforeALimit_data();
+    void rowsBeforeALimit();
     void sheetsAndPaths();
     void brokenPackages_data();
     void brokenPackages();
@@ -272,6 +274,41 @@ void TestXLSXReader::cellPositions()
     const auto read = XLSXReader::sheetGrid(WorkbookFixture::worksheet(rows), {}, {});
     QVERIFY(read.ok());
     QCOMPARE(read.value(), grid);
+}
+
+void TestXLSXReader::rowsBeforeALimit_data()
+{
+    // The sheet's rows 1, 3 and 4 hold text; row 3 runs to the last column.
+    QTest::addColumn<int>("rowLimit");
+    QTest::addColumn<Rows>("rows");
+    QStringList wide(16384);
+    wide.first() = "c";
+    wide.last() = "far";
+    QTest::newRow("no row") << 0 << Rows {};
+    QTest::newRow("the first row") << 1 << Rows {{"a"}};
+    QTest::newRow("an empty row at the end is not kept") << 2 << Rows {{"a"}};
+    QTest::newRow("up to the wide row") << 3 << Rows {{"a"}, {}, wide};
+    QTest::newRow("past the last row") << 60 << Rows {{"a"}, {}, wide, {"", "d"}};
+    QTest::newRow("no limit") << std::numeric_limits<int>::max()
+                              << Rows {{"a"}, {}, wide, {"", "d"}};
+}
+
+void TestXLSXReader::rowsBeforeALimit()
+{
+    QFETCH(int, rowLimit);
+    QFETCH(Rows, rows);
+    const auto read = XLSXReader::readWorkbookCells(
+        "book.xlsx",
+        memberMapReader(WorkbookFixture::oneSheet(
+            R"(<row r="1"><c r="A1" t="inlineStr"><is><t>a</t></is></c></row>)"
+            R"(<row r="3"><c r="A3" t="inlineStr"><is><t>c</t></is></c>)"
+            R"(<c r="XFD3" t="inlineStr"><is><t>far</t></is></c></row>)"
+            R"(<row r="4"><c r="B4" t="inlineStr"><is><t>d</t></is></c></row>)")));
+    QVERIFY(read.ok());
+    QCOMPARE(read->size(), 1);
+    QCOMPARE(read->first().name, QStringLiteral("Sheet1"));
+    QCOMPARE(read->first().cells.size(), 4);
+    QCOMPARE(XLSXReader::sheetRows(read->first(), rowLimit), rows);
 }
 
 void TestXLSXReader::sheetsAndPaths()

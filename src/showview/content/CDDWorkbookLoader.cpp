@@ -39,10 +39,13 @@ const QString &showViewLogCategory()
     return category;
 }
 
-std::optional<XLSXReader::Sheet> chooseSheet(const QList<XLSXReader::Sheet> &sheets,
+// A workbook may hold many tabs, each with a grid of millions of mostly empty cells; only the
+// chosen sheet's rows are built whole, and a sheet tried on the way builds the rows the header
+// search looks at, then drops them.
+std::optional<XLSXReader::Sheet> chooseSheet(const QList<XLSXReader::SheetCells> &sheets,
                                              const QStringList &preferred)
 {
-    QList<const XLSXReader::Sheet *> candidates;
+    QList<const XLSXReader::SheetCells *> candidates;
     for (const auto &sheet : sheets)
         if (preferred.contains(sheet.name))
             candidates.append(&sheet);
@@ -51,9 +54,9 @@ std::optional<XLSXReader::Sheet> chooseSheet(const QList<XLSXReader::Sheet> &she
             candidates.append(&sheet);
     for (const auto &sheet : sheets)
         candidates.append(&sheet);
-    for (const XLSXReader::Sheet *sheet : candidates)
-        if (findHeaderRow(sheet->rows))
-            return *sheet;
+    for (const XLSXReader::SheetCells *sheet : candidates)
+        if (findHeaderRow(XLSXReader::sheetRows(*sheet, int(headerSearchRows))))
+            return XLSXReader::Sheet {sheet->name, XLSXReader::sheetRows(*sheet)};
     return std::nullopt;
 }
 
@@ -132,7 +135,7 @@ loadWorkbook(const QString &filePath, const QStringList &preferredSheets, const 
     if (!opened)
         return R::failure({CDDLoadError::Kind::workbook, opened.error(), {}});
     const std::shared_ptr<ZipPackage> package = opened.value();
-    const auto sheets = XLSXReader::readWorkbook(workbookName, *package);
+    const auto sheets = XLSXReader::readWorkbookCells(workbookName, *package);
     if (!sheets)
         return R::failure({CDDLoadError::Kind::workbook, sheets.error(), {}});
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QtGlobal>
+#include <optional>
 #include <sys/resource.h>
 
 // The process's resident memory, to show that a hostile input costs a bounded amount. The peak
@@ -17,16 +18,22 @@ inline qint64 peakKB()
     return qint64(usage.ru_maxrss);
 }
 
-inline qint64 residentKB()
+// A figure in kilobytes from /proc/self/status ("VmRSS:", "VmHWM:"); nothing where it is absent.
+inline std::optional<qint64> statusKB(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
-        return peakKB();
+        return std::nullopt;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toLongLong();
     }
-    return peakKB();
+    return std::nullopt;
+}
+
+inline qint64 residentKB()
+{
+    return statusKB("VmRSS:").value_or(peakKB());
 }
 
 // Runs work and gives how many megabytes the peak rose above the resident size before it.
@@ -35,6 +42,20 @@ template<typename Work> qint64 riseMB(Work &&work)
     const qint64 before = residentKB();
     work();
     return std::max<qint64>(0, peakKB() - before) / 1024;
+}
+
+// The same with the kernel's peak (VmHWM) first set back to what is resident, so that an
+// earlier, higher peak of the process does not count as work's. Where the kernel does not
+// allow the reset, as riseMB.
+template<typename Work> qint64 riseFromResetMB(Work &&work)
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1 || !clearRefs.flush())
+        return riseMB(work);
+    clearRefs.close();
+    const qint64 before = residentKB();
+    work();
+    return std::max<qint64>(0, statusKB("VmHWM:").value_or(peakKB()) - before) / 1024;
 }
 
 } // namespace PeakMemory
