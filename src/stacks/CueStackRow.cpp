@@ -46,8 +46,9 @@ int CueStackRow::nameHeight(const QString &name, const QFont &font, int rowWidth
 {
     const QFontMetrics metrics(font);
     const int width = textWidth(rowWidth, reordering);
-    // Most names fit on one line: no need to lay them out.
-    if (!name.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(name) <= width)
+    // Most names fit on one line: no need to lay them out. Measured unrounded, as the layout
+    // that draws them measures them.
+    if (!name.contains(QLatin1Char('\n')) && QFontMetricsF(font).horizontalAdvance(name) <= width)
         return metrics.height();
     return int(std::ceil(WrappedText::textHeight(font, name, width, maximumLines)));
 }
