@@ -32,6 +32,10 @@ Qt::KeyboardModifiers flagOfModifierKey(int key)
     }
 }
 
+// The modifiers a shortcut can name.
+constexpr Qt::KeyboardModifiers namedModifiers
+    = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier;
+
 // Keys whose presses and releases only change which modifiers are held.
 bool isModifierKey(int key)
 {
@@ -102,13 +106,20 @@ KeyRecorderView::~KeyRecorderView()
 
 void KeyRecorderView::startMonitoring()
 {
-    m_capturedKey = m_initialKey;
-    m_capturedModifiers = m_initialModifiers;
     m_isRecording = true;
+    m_held = Qt::NoModifier;
     if (!m_isMonitoring) {
         QCoreApplication::instance()->installEventFilter(this);
         m_isMonitoring = true;
     }
+    returnToInitialKeys();
+}
+
+void KeyRecorderView::returnToInitialKeys()
+{
+    m_capturedKey = m_initialKey;
+    m_capturedModifiers = m_initialModifiers;
+    m_isGrowing = false;
     showCaptured();
 }
 
@@ -168,16 +179,35 @@ void KeyRecorderView::handleKeyEvent(const QKeyEvent &event)
         return;
     }
 
-    Qt::KeyboardModifiers held = event.modifiers();
+    Qt::KeyboardModifiers held = event.modifiers() & namedModifiers;
     if (isModifierKey(key)) {
         // Platforms differ in whether a modifier key's own event counts it as held; the held
-        // set after the event is what the caps show.
+        // set after the event is what counts.
         const Qt::KeyboardModifiers own = flagOfModifierKey(key);
         held = press ? (held | own) : (held & ~own);
-        m_capturedModifiers = ShortcutKeys::modifierNames(held);
+        // A press of a modifier already held (a repeat) adds nothing.
+        const bool grew = (held & ~m_held) != Qt::NoModifier;
+        m_held = held;
+        if (grew && !m_isGrowing) {
+            m_keyBefore = m_capturedKey;
+            m_modifiersBefore = m_capturedModifiers;
+            m_isGrowing = true;
+        }
+        // Letting go of the modifiers of a captured key keeps them with it.
+        if (!m_isGrowing)
+            return;
+        if (held == Qt::NoModifier) {
+            m_capturedKey = m_keyBefore;
+            m_capturedModifiers = m_modifiersBefore;
+            m_isGrowing = false;
+        } else {
+            m_capturedKey.clear();
+            m_capturedModifiers = ShortcutKeys::modifierNames(held);
+        }
         showCaptured();
         return;
     }
+    m_held = held;
     if (!press)
         return;
 
@@ -188,6 +218,7 @@ void KeyRecorderView::handleKeyEvent(const QKeyEvent &event)
         return; // a function key, for example
     m_capturedKey = name;
     m_capturedModifiers = ShortcutKeys::modifierNames(held);
+    m_isGrowing = false;
     showCaptured();
 }
 

@@ -35,6 +35,9 @@ public:
     void handleKeyEvent(const QKeyEvent &event);
     // The Save button: records what was captured, or cancels when nothing was.
     void save();
+    // Captures the shortcut's own keys again, as when recording began; the pane calls it when
+    // it refuses the keys recorded.
+    void returnToInitialKeys();
 
     // The key text of a key that has no character of its own (tab, space, backspace, the
     // movement keys and the arrows); empty for any other.
@@ -60,6 +63,13 @@ private:
     QStringList m_initialModifiers;
     QString m_capturedKey;
     QStringList m_capturedModifiers;
+    // The modifiers held after the last key event.
+    Qt::KeyboardModifiers m_held;
+    // Modifiers pressed after a captured key begin a new combination with no key yet; letting
+    // all of them go without a key gives back the combination captured before them.
+    bool m_isGrowing = false;
+    QString m_keyBefore;
+    QStringList m_modifiersBefore;
     bool m_isMonitoring = false;
     bool m_isRecording = false;
 

@@ -207,10 +207,10 @@ void KeyboardShortcutsView::rebuildSections()
             connect(shown, &ShortcutRowView::recorded, this,
                     [this, id, shown](const QString &key, const QStringList &modifiers) {
                         // A key that a fixed key already runs would silence both: the row keeps
-                        // its key and goes on recording.
+                        // its key and goes on recording from it.
                         if (const std::optional<QString> holder
                             = FixedShortcutKeys::holderOf(key, modifiers, id)) {
-                            shown->setNote(FixedShortcutKeys::usedByText(*holder));
+                            shown->refuseRecorded(FixedShortcutKeys::usedByText(*holder));
                             return;
                         }
                         m_shortcutsManager.updateShortcut(id, key, modifiers);

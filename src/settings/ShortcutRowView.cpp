@@ -94,6 +94,13 @@ void ShortcutRowView::setNote(const QString &note)
     m_note->setVisible(!note.isEmpty());
 }
 
+void ShortcutRowView::refuseRecorded(const QString &note)
+{
+    setNote(note);
+    if (m_recorder)
+        m_recorder->returnToInitialKeys();
+}
+
 void ShortcutRowView::setLastsUntilRelaunch(bool temporary)
 {
     m_untilRelaunch->setVisible(temporary);

@@ -34,6 +34,9 @@ public:
     // A short note under the keys ("Used by Debug Console"); empty hides it. It goes when the
     // row stops recording.
     void setNote(const QString &note);
+    // The pane would not take the keys recorded: the note says why, and the recorder goes on
+    // from the shortcut's stored keys, so that Save or Return keeps them as they are.
+    void refuseRecorded(const QString &note);
 
     QLabel *commandLabel() const { return m_command; }
     KeyCapsButton *capsButton() const { return m_caps; }

@@ -1,12 +1,13 @@
 #include "stacks/CueStackRow.h"
 
+#include "platform/WrappedText.h"
 #include "stacks/StackSymbols.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
-#include <climits>
+#include <cmath>
 
 namespace {
 
@@ -20,6 +21,11 @@ constexpr int maximumLines = 2;
 int textLeft(bool reordering)
 {
     return marginLeft + (reordering ? gripSide + spacing : 0);
+}
+
+int textWidth(int rowWidth, bool reordering)
+{
+    return std::max(1, rowWidth - textLeft(reordering) - marginRight);
 }
 
 } // namespace
@@ -39,14 +45,18 @@ QFont CueStackRow::nameFont(const QFont &base, bool selected)
 int CueStackRow::nameHeight(const QString &name, const QFont &font, int rowWidth, bool reordering)
 {
     const QFontMetrics metrics(font);
-    const int width = std::max(1, rowWidth - textLeft(reordering) - marginRight);
-    const int oneLine = metrics.height();
-    // Most names fit on one line: no need to lay them out.
-    if (!name.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(name) <= width)
-        return oneLine;
-    const int wrapped
-        = metrics.boundingRect(QRect(0, 0, width, INT_MAX / 2), Qt::TextWordWrap, name).height();
-    return std::clamp(wrapped, oneLine, metrics.lineSpacing() * maximumLines);
+    const int width = textWidth(rowWidth, reordering);
+    // Most names fit on one line: no need to lay them out. Measured unrounded, as the layout
+    // that draws them measures them.
+    if (!name.contains(QLatin1Char('\n')) && QFontMetricsF(font).horizontalAdvance(name) <= width)
+        return metrics.height();
+    return int(std::ceil(WrappedText::textHeight(font, name, width, maximumLines)));
+}
+
+QStringList CueStackRow::shownLines(const QFont &base, int rowWidth) const
+{
+    return WrappedText::shownLines(nameFont(base, m_look.selected), m_name,
+                                   textWidth(rowWidth, m_look.reordering), maximumLines);
 }
 
 int CueStackRow::rowHeight(int contentHeight)
@@ -90,10 +100,8 @@ void CueStackRow::paint(QPainter &painter, const QRect &rowRect, const QFont &ba
     const QFont font = nameFont(base, m_look.selected);
     const int height = nameHeight(m_name, font, rowRect.width(), m_look.reordering);
     const QRect text = contentRect(rowRect, height, m_look.reordering);
-    painter.setFont(font);
-    painter.setPen(m_look.fontColor);
     painter.setClipRect(text, Qt::IntersectClip);
-    // Plain text: a name is never read as markup.
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_name);
+    // Broken into lines as nameHeight measured them; plain text, never read as markup.
+    WrappedText::drawText(painter, QRectF(text), font, m_look.fontColor, m_name, maximumLines);
     painter.restore();
 }

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -36,6 +37,9 @@ public:
     static QFont nameFont(const QFont &base, bool selected);
     // Height of the name's text at a row width: its wrapped lines, at most two.
     static int nameHeight(const QString &name, const QFont &font, int rowWidth, bool reordering);
+    // The name's lines as the row of that width draws them: at most two, the second ending in
+    // an ellipsis where the name goes on.
+    QStringList shownLines(const QFont &base, int rowWidth) const;
     // Height of a row whose content (the name or the rename field) is that tall.
     static int rowHeight(int contentHeight);
     // Where the name, or the rename field, goes within the row.

@@ -554,8 +554,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("clipboard");
-        for (const QString field : {QStringLiteral("cell"), QStringLiteral("stack name"),
-                                    QStringLiteral("column title")}) {
+        for (const QString &field : {QStringLiteral("cell"), QStringLiteral("stack name"),
+                                     QStringLiteral("column title")}) {
             QTest::newRow(qPrintable(field + QStringLiteral(" cut")))
                 << field << QStringLiteral("Cut") << QStringLiteral("") << QStringLiteral("GO");
             QTest::newRow(qPrintable(field + QStringLiteral(" copy")))

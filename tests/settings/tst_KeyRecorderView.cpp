@@ -1,4 +1,5 @@
 #include "KeyCapTexts.h"
+#include "KeyboardHands.h"
 #include "settings/KeyCapText.h"
 #include "settings/KeyCapsView.h"
 #include "settings/KeyRecorderView.h"
@@ -84,18 +85,68 @@ private Q_SLOTS:
         QCOMPARE(recorded.at(0).at(1).toStringList(), QStringList {command});
     }
 
-    void releasingTheModifierBeforeReturnDropsIt()
+    // Keys pressed and let go one at a time, as people do, then Return: what the recorder
+    // hands on.
+    void keysAsPeoplePressThem_data()
     {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("modifiers");
+        QTest::newRow("Ctrl let go after the key") << "+Ctrl +2 -2 -Ctrl"
+                                                   << "2" << QStringList {command};
+        QTest::newRow("Ctrl let go before the key") << "+Ctrl +K -Ctrl -K"
+                                                    << "k" << QStringList {command};
+        QTest::newRow("Shift let go before Ctrl") << "+Ctrl +Shift +! -! -Shift -Ctrl"
+                                                  << "!" << QStringList {command, shift};
+        QTest::newRow("a second key while Ctrl is held") << "+Ctrl +2 -2 +3 -3 -Ctrl"
+                                                         << "3" << QStringList {command};
+        QTest::newRow("Ctrl pressed and let go before the key") << "+Ctrl -Ctrl +2 -2"
+                                                                << "2" << QStringList();
+        QTest::newRow("a modifier alone gives back the key before it")
+            << "+Ctrl +2 -2 -Ctrl +Alt -Alt"
+            << "2" << QStringList {command};
+        QTest::newRow("modifiers alone, let go one by one")
+            << "+Ctrl +2 -2 -Ctrl +Shift +Alt -Shift -Alt"
+            << "2" << QStringList {command};
+        QTest::newRow("a modifier alone gives back the shortcut's keys")
+            << "+Alt -Alt"
+            << "p" << QStringList {command};
+        QTest::newRow("a new combination replaces the one before")
+            << "+Ctrl +2 -2 -Ctrl +Alt +K -K -Alt"
+            << "k" << QStringList {option};
+    }
+
+    void keysAsPeoplePressThem()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, key);
+        QFETCH(QStringList, modifiers);
         RecorderHost host(QStringLiteral("p"), {command});
         QSignalSpy recorded(host.recorder, &KeyRecorderView::recorded);
-        // Press and release with Ctrl: the release of Ctrl empties the held modifiers.
-        QTest::keyClick(host.field, Qt::Key_K, Qt::ControlModifier);
-        QCOMPARE(host.recorder->capturedKey(), QStringLiteral("k"));
-        QCOMPARE(host.recorder->capturedModifiers(), QStringList());
-        QTest::keyClick(host.field, Qt::Key_Return);
+        KeyboardHands hands(host.field);
+        hands.play(steps);
+        QCOMPARE(host.shownCaps(), caps(modifiers, key));
+        hands.type(Qt::Key_Return);
         QCOMPARE(recorded.size(), 1);
-        QCOMPARE(recorded.at(0).at(0).toString(), QStringLiteral("k"));
-        QCOMPARE(recorded.at(0).at(1).toStringList(), QStringList());
+        QCOMPARE(recorded.at(0).at(0).toString(), key);
+        QCOMPARE(recorded.at(0).at(1).toStringList(), modifiers);
+    }
+
+    // Modifiers pressed after a key begin a new combination, shown as it grows with no key.
+    void aNewCombinationShowsAsItGrows()
+    {
+        RecorderHost host(QStringLiteral("p"), {command});
+        KeyboardHands hands(host.field);
+        hands.play(QStringLiteral("+Ctrl +2 -2 -Ctrl"));
+        QCOMPARE(host.shownCaps(), caps({command}, QStringLiteral("2")));
+        hands.press(Qt::Key_Alt);
+        QCOMPARE(host.shownCaps(), caps({option}, {}));
+        hands.press(Qt::Key_Shift);
+        QCOMPARE(host.shownCaps(), caps({shift, option}, {}));
+        hands.press(Qt::Key_K);
+        QCOMPARE(host.shownCaps(), caps({shift, option}, QStringLiteral("k")));
+        hands.play(QStringLiteral("-K -Shift -Alt"));
+        QCOMPARE(host.shownCaps(), caps({shift, option}, QStringLiteral("k")));
     }
 
     void capturesKeys_data()
@@ -180,22 +231,31 @@ private Q_SLOTS:
         QVERIFY(host.recorder->saveButton()->isEnabled());
     }
 
-    void saveButtonTakesWhatIsHeldNow()
+    void saveButtonTakesTheCombinationShown()
     {
         RecorderHost host(QStringLiteral("p"), {command});
         QSignalSpy recorded(host.recorder, &KeyRecorderView::recorded);
-        // Holding only Alt: the caps read Alt P.
-        QTest::keyPress(host.field, Qt::Key_Alt);
-        QCOMPARE(host.shownCaps(), caps({option}, QStringLiteral("p")));
+        KeyboardHands hands(host.field);
+        // Holding only Alt: a new combination, Alt alone so far.
+        hands.press(Qt::Key_Alt);
+        QCOMPARE(host.shownCaps(), caps({option}, {}));
         QTest::mouseClick(host.recorder->saveButton(), Qt::LeftButton);
         QCOMPARE(recorded.size(), 1);
+        QCOMPARE(recorded.at(0).at(0).toString(), QString());
         QCOMPARE(recorded.at(0).at(1).toStringList(), QStringList {option});
-        // Releasing Alt first, then Save: "p" alone.
-        QTest::keyRelease(host.field, Qt::Key_Alt, Qt::AltModifier);
+        // Letting go of Alt with no key gives back Ctrl P.
+        hands.release(Qt::Key_Alt);
+        QCOMPARE(host.shownCaps(), caps({command}, QStringLiteral("p")));
         QTest::mouseClick(host.recorder->saveButton(), Qt::LeftButton);
         QCOMPARE(recorded.size(), 2);
         QCOMPARE(recorded.at(1).at(0).toString(), QStringLiteral("p"));
-        QCOMPARE(recorded.at(1).at(1).toStringList(), QStringList());
+        QCOMPARE(recorded.at(1).at(1).toStringList(), QStringList {command});
+        // A key captured with Alt keeps it once Alt is let go.
+        hands.play(QStringLiteral("+Alt +K -K -Alt"));
+        QTest::mouseClick(host.recorder->saveButton(), Qt::LeftButton);
+        QCOMPARE(recorded.size(), 3);
+        QCOMPARE(recorded.at(2).at(0).toString(), QStringLiteral("k"));
+        QCOMPARE(recorded.at(2).at(1).toStringList(), QStringList {option});
     }
 
     void keysReachNothingElseWhileRecording()

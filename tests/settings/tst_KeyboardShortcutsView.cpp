@@ -1,4 +1,5 @@
 #include "KeyCapTexts.h"
+#include "KeyboardHands.h"
 #include "SettingsFixture.h"
 #include "settings/CategorySection.h"
 #include "settings/KeyCapText.h"
@@ -127,6 +128,39 @@ private Q_SLOTS:
         QCOMPARE(kept.key, QStringLiteral("k"));
         QVERIFY(!row->isEditing());
         QVERIFY(!label->isVisible());
+    }
+
+    // Keys pressed and let go as people do: the refused combination leaves the recorder on the
+    // stored keys, so Return keeps them; a free combination, its modifiers let go before
+    // Return, is stored whole.
+    void aRefusedCombinationGivesBackTheStoredKeys()
+    {
+        SettingsFixture f;
+        ShortcutsHost host(f);
+        KeyboardHands hands(&host.pane);
+        host.clickCaps("countdownStart");
+        ShortcutRowView *row = host.row("countdownStart");
+        hands.play(QStringLiteral("+Ctrl +Alt +D -D -Alt -Ctrl +Return -Return"));
+        QCOMPARE(row->noteLabel()->text(), QStringLiteral("Used by Debug Console"));
+        QVERIFY(row->isEditing());
+        QCOMPARE(row->recorder()->capturedKey(), QStringLiteral("1"));
+        QCOMPARE(row->recorder()->capturedModifiers(), QStringList {command});
+        // A lone modifier gives back the stored keys too.
+        hands.play(QStringLiteral("+Shift -Shift"));
+        QCOMPARE(row->recorder()->capturedCaps()->texts(),
+                 capTexts({command}, QStringLiteral("1")));
+        hands.type(Qt::Key_Return);
+        QVERIFY(!row->isEditing());
+        KeyboardShortcut kept = shortcutOf(*f.manager, QStringLiteral("countdownStart"));
+        QCOMPARE(kept.key, QStringLiteral("1"));
+        QCOMPARE(kept.modifiers, QList<QString> {command});
+
+        host.clickCaps("countdownStart");
+        hands.play(QStringLiteral("+Ctrl +2 -2 -Ctrl +Return -Return"));
+        QVERIFY(!row->isEditing());
+        kept = shortcutOf(*f.manager, QStringLiteral("countdownStart"));
+        QCOMPARE(kept.key, QStringLiteral("2"));
+        QCOMPARE(kept.modifiers, QList<QString> {command});
     }
 
     void sectionsAndRowsInOrder()

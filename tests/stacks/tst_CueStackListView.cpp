@@ -108,6 +108,8 @@ private Q_SLOTS:
     void titleFitsTheDefaultSidebarWidth();
     void listIsClippedToRoundedCorners();
     void rowsFarDownAnswerWhereTheyAreDrawn();
+    void longNamesEndInAnEllipsisOnTheirSecondLine_data();
+    void longNamesEndInAnEllipsisOnTheirSecondLine();
     void rightClickOpensTheMenuOfTheRowUnderThePointer();
     void destroyingTheSidebarDuringARenameKeepsTheTypedName();
     void assistiveToolsReadTheRows();
@@ -182,6 +184,57 @@ void TestCueStackListView::rowsFarDownAnswerWhereTheyAreDrawn()
     QTRY_VERIFY(view.renameField() && view.renameField()->isVisible());
     QVERIFY(view.rowList()->viewport()->rect().contains(view.renameField()->geometry()));
     QVERIFY(view.rowRect(last).contains(view.renameField()->geometry()));
+}
+
+void TestCueStackListView::longNamesEndInAnEllipsisOnTheirSecondLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("short") << "Walk-in" << 1 << false;
+    QTest::newRow("words going on past two lines")
+        << "Main Keynote Session, Day Two, Hall A, with the Awards and the Closing Remarks" << 2
+        << true;
+    QTest::newRow("one word going on past two lines")
+        << "Supercalifragilisticexpialidocious-Extravaganza-Megasession-Finale-Encore" << 2 << true;
+    QTest::newRow("two typed lines") << "Act One\nScene Two" << 2 << false;
+    // The third typed line joins the second, which is cut where it no longer fits.
+    QTest::newRow("three typed lines, the last long")
+        << "Act One\nScene Two\nwith the Awards, the Closing Remarks and the Walk-out" << 2 << true;
+}
+
+// The name breaks into the lines the row is measured for; where it goes on past the second,
+// that line ends in an ellipsis rather than losing the rest unseen.
+void TestCueStackListView::longNamesEndInAnEllipsisOnTheirSecondLine()
+{
+    QFETCH(QString, name);
+    QFETCH(int, lines);
+    QFETCH(bool, cut);
+    SidebarOwner owner(namedStacks({QStringLiteral("Walk-in"), name}));
+    CueStackListView &view = owner.view;
+    view.resize(170, 480);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    const QStringList shown
+        = view.row(1)->shownLines(view.rowList()->font(), view.rowRect(1).width());
+    QCOMPARE(shown.size(), lines);
+    const QChar ellipsis(0x2026);
+    QCOMPARE(shown.last().endsWith(ellipsis), cut);
+    // Every line is the name's own text, in order.
+    QString rest = QString(name).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    for (QString line : shown) {
+        if (line.endsWith(ellipsis))
+            line.chop(1);
+        QVERIFY2(rest.startsWith(line), qPrintable(line));
+        rest = rest.mid(line.size()).trimmed();
+    }
+    QCOMPARE(rest.isEmpty(), !cut);
+    // The row is as tall as its lines.
+    const int oneLine = view.rowRect(0).height();
+    const int lineHeight = QFontMetrics(view.rowList()->font()).height();
+    QVERIFY2(std::abs(view.rowRect(1).height() - oneLine - (lines - 1) * lineHeight) <= 1,
+             qPrintable(QString::number(view.rowRect(1).height())));
 }
 
 void TestCueStackListView::rightClickOpensTheMenuOfTheRowUnderThePointer()

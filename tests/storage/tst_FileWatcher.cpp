@@ -40,20 +40,60 @@ struct Reports
     }
 };
 
-// The owner's own-write window over an atomic time stamp, as the store keeps it.
+// The owner's own-write test as a flag: raised before the test writes the file itself and
+// lowered only once the watcher has asked about that write, so no window of time decides
+// whether an event counts as the test's own. Each own write of these tests reaches the watcher
+// as one event, which it reads and asks about at once.
 struct SelfWrites
 {
-    std::atomic<qint64> lastSelfWriteAt {0};
-    qint64 windowMilliseconds = 2000;
+    std::atomic<bool> raised {false};
+    std::atomic<int> asksWhileRaised {0};
 
-    void mark() { lastSelfWriteAt.store(QDateTime::currentMSecsSinceEpoch()); }
+    void raise()
+    {
+        asksWhileRaised.store(0);
+        raised.store(true);
+    }
+    // Waits for the watcher's question about the own write, then lowers the flag.
+    bool lowerOnceAsked()
+    {
+        const bool asked = QTest::qWaitFor([this] { return asksWhileRaised.load() > 0; }, 30000);
+        raised.store(false);
+        return asked;
+    }
     std::function<bool()> test()
     {
         return [this] {
-            const qint64 at = lastSelfWriteAt.load();
-            return at != 0 && QDateTime::currentMSecsSinceEpoch() - at < windowMilliseconds;
+            const bool own = raised.load();
+            if (own)
+                asksWhileRaised.fetch_add(1);
+            return own;
         };
     }
+};
+
+// Runs the owner's step just before the first hop to the main thread is handled: the report
+// is then on its way, queued but not yet delivered, as when the main thread is busy past the
+// quiet time.
+class BeforeFirstHop : public QObject
+{
+public:
+    explicit BeforeFirstHop(std::function<void()> step) : m_step(std::move(step))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool hasRun() const { return !m_step; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_step && watched == QCoreApplication::instance() && event->type() == QEvent::MetaCall)
+            std::exchange(m_step, {})();
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
 };
 
 // Runs a shell script in another process with F set to the watched file and D to its folder.
@@ -84,6 +124,15 @@ void settle(int milliseconds)
     timer.start();
     while (timer.elapsed() < milliseconds)
         QTest::qWait(20);
+}
+
+// An outside write after the test's own: once its report is in, the watcher has handled every
+// event before it, so a report of the own write would have come first.
+void fence(const Reports &reports, const QString &file)
+{
+    const qsizetype before = reports.reasons.size();
+    runOutside(QStringLiteral("printf fence >> \"$F\""), file);
+    QTRY_COMPARE_WITH_TIMEOUT(reports.reasons.size(), before + 1, 30000);
 }
 
 } // namespace
@@ -194,16 +243,19 @@ void TestFileWatcher::outsideChangeIsReportedOnce()
 void TestFileWatcher::burstIsMergedIntoOneReport_data()
 {
     QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("sleeps"); // milliseconds the script sleeps between its writes
 
     QTest::newRow("three writes") << "printf a >> \"$F\"; sleep 0.1; printf b >> \"$F\"; "
-                                     "sleep 0.1; printf c >> \"$F\"";
+                                     "sleep 0.1; printf c >> \"$F\""
+                                  << 200;
     QTest::newRow("attribute change, then write")
-        << "chmod 600 \"$F\"; sleep 0.1; printf a >> \"$F\"";
+        << "chmod 600 \"$F\"; sleep 0.1; printf a >> \"$F\"" << 100;
 }
 
 void TestFileWatcher::burstIsMergedIntoOneReport()
 {
     QFETCH(QString, script);
+    QFETCH(int, sleeps);
 
     Reports reports;
     SelfWrites selfWrites;
@@ -211,13 +263,15 @@ void TestFileWatcher::burstIsMergedIntoOneReport()
     FileWatcher watcher(0.8, selfWrites.test(), reports.callback());
     watcher.start(m_file);
 
-    QElapsedTimer sinceLastWrite;
+    QElapsedTimer sinceScriptStart;
+    sinceScriptStart.start();
     runOutside(script, m_file);
-    sinceLastWrite.start();
     QTRY_COMPARE_WITH_TIMEOUT(reports.reasons.size(), 1, 5000);
-    // The report waits for the quiet time after the last write (less the process's exit).
-    QVERIFY2(sinceLastWrite.elapsed() >= 600,
-             qPrintable(QString::number(sinceLastWrite.elapsed())));
+    // The report waits for the quiet time after the last write, which came at least the
+    // script's sleeps after it began; a slow machine only makes that later. A coarse timer may
+    // end the quiet time a little early.
+    QVERIFY2(sinceScriptStart.elapsed() >= sleeps + 700,
+             qPrintable(QString::number(sinceScriptStart.elapsed())));
     settle(1000);
     QCOMPARE(reports.reasons, QList<FileWatcher::Reason> {FileWatcher::Reason::write});
 }
@@ -262,42 +316,62 @@ void TestFileWatcher::ownSaveRaisesNothing()
 
     Reports reports;
     SelfWrites selfWrites;
-    selfWrites.windowMilliseconds = 1200;
     FileWatcher watcher(0.25, selfWrites.test(), reports.callback());
     watcher.start(m_file);
 
-    selfWrites.mark();
+    selfWrites.raise();
     if (atomic) {
         QSaveFile save(m_file);
         QVERIFY(save.open(QIODevice::WriteOnly));
         save.write("{\"cueStacks\":[{}]}");
         QVERIFY(save.commit());
     } else {
-        writeFile(m_file, "{\"cueStacks\":[{}]}");
+        // Over the old bytes in one write, so that it reaches the watcher as one event.
+        QFile file(m_file);
+        QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
+        QCOMPARE(file.write("{\"cueStacks\":[{}]}"), 18);
     }
-    settle(1400);
-    QCOMPARE(reports.reasons, QList<FileWatcher::Reason> {});
+    QVERIFY(selfWrites.lowerOnceAsked());
     QVERIFY(watcher.isWatching());
 
-    // Once the window has closed, outside changes of the saved file are reported again.
-    runOutside(QStringLiteral("printf more >> \"$F\""), m_file);
-    QTRY_COMPARE_WITH_TIMEOUT(reports.reasons.size(), 1, 5000);
-    QCOMPARE(reports.reasons.first(), FileWatcher::Reason::write);
+    // Once the flag is down, outside changes of the saved file are reported again, and only
+    // they are.
+    fence(reports, m_file);
+    QCOMPARE(reports.reasons, QList<FileWatcher::Reason> {FileWatcher::Reason::write});
 }
 
 void TestFileWatcher::selfWriteAtTheEventDropsTheReport()
 {
-    // The window closes long before the quiet time ends: the event was the application's own.
+    // The flag goes down as soon as the watcher has asked, long before the quiet time ends: the
+    // event was the application's own all the same.
+    const auto ownWrite = [this](SelfWrites &selfWrites) {
+        selfWrites.raise();
+        QFile file(m_file);
+        QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
+        QCOMPARE(file.write("own"), 3);
+        file.close();
+        QVERIFY(selfWrites.lowerOnceAsked());
+    };
     Reports reports;
+    {
+        // It asks at the event: a watcher that asked only at the end of the quiet time would not
+        // have asked before the wait gives up.
+        SelfWrites selfWrites;
+        FileWatcher watcher(3600, selfWrites.test(), reports.callback());
+        watcher.start(m_file);
+        ownWrite(selfWrites);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // The answer at the event holds: no report once the quiet time is over. On a slow machine
+    // such a report could merge with the fence's and go unseen, but never fail the test.
     SelfWrites selfWrites;
-    selfWrites.windowMilliseconds = 150;
-    FileWatcher watcher(0.6, selfWrites.test(), reports.callback());
+    FileWatcher watcher(0.3, selfWrites.test(), reports.callback());
     watcher.start(m_file);
-
-    selfWrites.mark();
-    writeFile(m_file, "own");
-    settle(1200);
-    QCOMPARE(reports.reasons, QList<FileWatcher::Reason> {});
+    ownWrite(selfWrites);
+    settle(1000);
+    fence(reports, m_file);
+    QCOMPARE(reports.reasons, QList<FileWatcher::Reason> {FileWatcher::Reason::write});
 }
 
 void TestFileWatcher::documentStoreSaveRaisesNothing()
@@ -305,20 +379,32 @@ void TestFileWatcher::documentStoreSaveRaisesNothing()
     QTemporaryDir support;
     UserDefaults defaults(support.filePath(QStringLiteral("defaults.json")));
     DocumentStore store(defaults, support.filePath(QStringLiteral("Brevant")), false);
-    store.setSelfWriteSettleWindow(1.0);
     QVERIFY(!FileWatcher::recentSelfWriteTest(store)()); // never written yet
+    // The first save of a show file also rewrites it once for its content type; that is done
+    // before the watch, so the save below reaches the watcher as one event.
+    QVERIFY(store.save(SavedData::defaultDocument({}), m_file).ok());
+    // Open until the watcher has asked about the save below.
+    store.setSelfWriteSettleWindow(3600);
 
     Reports reports;
-    FileWatcher watcher(0.25, FileWatcher::recentSelfWriteTest(store), reports.callback());
+    std::atomic<int> asks {0};
+    const std::function<bool()> storeTest = FileWatcher::recentSelfWriteTest(store);
+    FileWatcher watcher(
+        0.25,
+        [&asks, storeTest] {
+            asks.fetch_add(1);
+            return storeTest();
+        },
+        reports.callback());
     watcher.start(m_file);
     QVERIFY(store.save(SavedData::defaultDocument({}), m_file).ok());
     QVERIFY(FileWatcher::recentSelfWriteTest(store)());
-    settle(1300);
-    QCOMPARE(reports.reasons, QList<FileWatcher::Reason> {});
+    QVERIFY(QTest::qWaitFor([&asks] { return asks.load() > 0; }, 30000));
+    store.setSelfWriteSettleWindow(0);
     QVERIFY(!FileWatcher::recentSelfWriteTest(store)());
 
-    runOutside(QStringLiteral("printf more >> \"$F\""), m_file);
-    QTRY_COMPARE_WITH_TIMEOUT(reports.reasons.size(), 1, 5000);
+    fence(reports, m_file);
+    QCOMPARE(reports.reasons, QList<FileWatcher::Reason> {FileWatcher::Reason::write});
 }
 
 void TestFileWatcher::missingFileIsLoggedAndStaysStopped()
@@ -414,15 +500,16 @@ void TestFileWatcher::reportUnderWayStillArrives()
     SelfWrites selfWrites;
     auto watcher = std::make_unique<FileWatcher>(0.2, selfWrites.test(), reports.callback());
     watcher->start(m_file);
+    BeforeFirstHop meanwhile([&] {
+        if (dropWatcher)
+            watcher.reset();
+        else
+            watcher->stop();
+    });
     runOutside(QStringLiteral("printf more >> \"$F\""), m_file);
-    // The main thread is busy past the quiet time, so the report waits in its queue.
-    QThread::msleep(1200);
-    if (dropWatcher)
-        watcher.reset();
-    else
-        watcher->stop();
     QTRY_COMPARE_WITH_TIMEOUT(reports.reasons,
-                              QList<FileWatcher::Reason> {FileWatcher::Reason::write}, 2000);
+                              QList<FileWatcher::Reason> {FileWatcher::Reason::write}, 30000);
+    QVERIFY(meanwhile.hasRun());
     settle(300);
     QCOMPARE(reports.reasons.size(), 1);
     QVERIFY(reports.allOnMainThread);
@@ -449,15 +536,17 @@ void TestFileWatcher::removalUnderWayArrivesWhileTheWatcherLives()
     SelfWrites selfWrites;
     auto watcher = std::make_unique<FileWatcher>(0.25, selfWrites.test(), reports.callback());
     watcher->start(m_file);
-    runOutside(QStringLiteral("rm \"$F\""), m_file);
     // The removal is found on the watcher's thread and waits in the main thread's queue.
-    QThread::msleep(800);
-    if (then == QLatin1String("drop"))
-        watcher.reset();
-    else if (then == QLatin1String("stop"))
-        watcher->stop();
-    else
-        watcher->start(other);
+    BeforeFirstHop meanwhile([&] {
+        if (then == QLatin1String("drop"))
+            watcher.reset();
+        else if (then == QLatin1String("stop"))
+            watcher->stop();
+        else
+            watcher->start(other);
+    });
+    runOutside(QStringLiteral("rm \"$F\""), m_file);
+    QTRY_VERIFY_WITH_TIMEOUT(meanwhile.hasRun(), 30000);
     settle(500);
     if (then == QLatin1String("restart")) {
         // The late removal left the new watch alone.

@@ -11,51 +11,12 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
-#include <QTextLayout>
 #include <QWidget>
 #include <cmath>
 
 namespace ShowViewDrawing {
 
 namespace {
-
-struct LaidOutText
-{
-    QList<QTextLine> lines;
-    double height = 0;
-};
-
-// Lays the text out in lines of the width; with maxLines, the last line kept is where it ends.
-double layOut(QTextLayout &layout, double width, int maxLines)
-{
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double y = 0;
-    int count = 0;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(std::max(width, 1.0));
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        ++count;
-        if (maxLines > 0 && count >= maxLines)
-            break;
-    }
-    layout.endLayout();
-    return y;
-}
-
-QString plainLines(const QString &text)
-{
-    // QTextLayout breaks at U+2028 and "\n" alike; keep line feeds as typed.
-    QString result = text;
-    result.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    return result;
-}
 
 // The picture scaled once to the size it is drawn at: the list repaints its rows on every frame
 // of a scroll, and smooth scaling of a full slide each time would take most of a frame.
@@ -94,43 +55,9 @@ QFont font(double size, QFont::Weight weight, double letterSpacing)
     return result;
 }
 
-double textHeight(const QFont &font, const QString &text, double width, int maxLines)
-{
-    if (text.isEmpty())
-        return QFontMetricsF(font).height();
-    QTextLayout layout(plainLines(text), font);
-    return layOut(layout, width, maxLines);
-}
-
 double textWidth(const QFont &font, const QString &text)
 {
     return QFontMetricsF(font).horizontalAdvance(text);
-}
-
-void drawText(QPainter &painter, const QRectF &rect, const QFont &font, const QColor &color,
-              const QString &text, int maxLines)
-{
-    if (text.isEmpty())
-        return;
-    const QString shown = plainLines(text);
-    QTextLayout layout(shown, font);
-    layOut(layout, rect.width(), maxLines);
-    painter.save();
-    painter.setPen(color);
-    painter.setFont(font);
-    const int count = layout.lineCount();
-    for (int i = 0; i < count; ++i) {
-        const QTextLine line = layout.lineAt(i);
-        const bool cut = i == count - 1 && line.textStart() + line.textLength() < shown.size();
-        if (!cut) {
-            line.draw(&painter, rect.topLeft());
-            continue;
-        }
-        const QString rest = shown.mid(line.textStart()).replace(QChar::LineSeparator, u' ');
-        const QString elided = QFontMetricsF(font).elidedText(rest, Qt::ElideRight, rect.width());
-        painter.drawText(QPointF(rect.left(), rect.top() + line.y() + line.ascent()), elided);
-    }
-    painter.restore();
 }
 
 QPixmap symbolPixmap(const QString &symbol, const QColor &color, int side)

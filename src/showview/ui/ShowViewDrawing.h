@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WrappedText.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -18,15 +20,12 @@ namespace ShowViewDrawing {
 // The system font at a size and weight, with an optional letter spacing in points.
 QFont font(double size, QFont::Weight weight = QFont::Normal, double letterSpacing = 0);
 
-// Height of a text wrapped at the width; maxLines 0 for as many lines as it needs.
-double textHeight(const QFont &font, const QString &text, double width, int maxLines = 0);
+// Wrapped plain text, measured and drawn as the cue stack sidebar draws its names.
+using WrappedText::drawText;
+using WrappedText::textHeight;
+
 // Width of a text on one line.
 double textWidth(const QFont &font, const QString &text);
-
-// Draws a plain text wrapped in the rectangle, cut after maxLines lines (0: no limit) with an
-// ellipsis on the last line shown.
-void drawText(QPainter &painter, const QRectF &rect, const QFont &font, const QColor &color,
-              const QString &text, int maxLines = 0);
 
 // A system symbol recoloured to one colour, twice the side in pixels; null for an unknown one.
 QPixmap symbolPixmap(const QString &symbol, const QColor &color, int side);
