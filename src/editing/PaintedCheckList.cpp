@@ -3,7 +3,6 @@
 #include "editing/PaintedCheckListAccessible.h"
 
 #include <QClipboard>
-#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -46,7 +45,7 @@ QColor dimmed(QColor color)
 
 PaintedCheckList::PaintedCheckList(const QList<Line> &lines, TextOf textOf, CheckedOf checkedOf,
                                    QWidget *parent)
-    : QAbstractScrollArea(parent),
+    : PaintedRowList(parent),
       m_lines(lines),
       m_textOf(std::move(textOf)),
       m_checkedOf(std::move(checkedOf))
@@ -64,7 +63,6 @@ PaintedCheckList::PaintedCheckList(const QList<Line> &lines, TextOf textOf, Chec
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
-    m_tops = {0};
 }
 
 void PaintedCheckList::setRowCount(int count)
@@ -73,11 +71,11 @@ void PaintedCheckList::setRowCount(int count)
         // Back to the top before the new rows are placed: nothing is measured on the way.
         const QScopedValueRollback<bool> guard(m_measuring, true);
         m_heights = QList<int>(std::max(0, count), 0);
-        m_tops = QList<int>(m_heights.size() + 1, 0);
+        tops() = QList<int>(m_heights.size() + 1, 0);
         verticalScrollBar()->setValue(0);
     }
     m_measuredCount = 0;
-    m_current = -1;
+    setCurrent(-1);
     m_pressed = -1;
     forgetHeights();
 }
@@ -186,27 +184,21 @@ int PaintedCheckList::measure(int row) const
     return std::max(m_estimate, 2 * paddingY + lines);
 }
 
+int PaintedCheckList::rowHeight(int row) const
+{
+    return m_heights.at(row) > 0 ? m_heights.at(row) : m_estimate;
+}
+
 void PaintedCheckList::retop(int from)
 {
     const int count = rowCount();
-    m_tops.resize(count + 1);
+    QList<int> &top = tops();
     if (from == 0)
-        m_tops[0] = 0;
-    for (int i = from; i < count; ++i) {
-        const int height = m_heights.at(i) > 0 ? m_heights.at(i) : m_estimate;
-        m_tops[i + 1] = m_tops.at(i) + height + (m_dividers && i + 1 < count ? dividerHeight : 0);
-    }
+        top[0] = 0;
+    for (int i = from; i < count; ++i)
+        top[i + 1] = top.at(i) + rowHeight(i) + (m_dividers && i + 1 < count ? dividerHeight : 0);
     updateScrollRange();
-}
-
-void PaintedCheckList::updateScrollRange()
-{
-    const int area = viewport()->height();
-    QScrollBar *bar = verticalScrollBar();
-    bar->setPageStep(area);
-    bar->setSingleStep(20);
-    bar->setRange(0, std::max(0, m_tops.constLast() - area));
-    const int hinted = std::min(m_tops.constLast(), tallestHint);
+    const int hinted = std::min(top.constLast(), tallestHint);
     if (hinted != m_hintedHeight) {
         m_hintedHeight = hinted;
         updateGeometry();
@@ -226,13 +218,13 @@ void PaintedCheckList::measureFrom(int first, int bottom)
     // What stays in place: the first row shown that was measured before, else the rows from
     // the scroll down; rows measured above it push the scroll instead of the rows on screen.
     int anchor = -1;
-    for (int i = first; i < count && m_tops.at(i) < bottom && anchor < 0; ++i) {
+    for (int i = first; i < count && tops().at(i) < bottom && anchor < 0; ++i) {
         if (m_heights.at(i) > 0)
             anchor = i;
     }
     int changedFrom = -1;
     int grownAbove = 0;
-    int y = first < count ? m_tops.at(first) : 0;
+    int y = first < count ? tops().at(first) : 0;
     for (int i = first; i < count && y < bottom + grownAbove; ++i) {
         if (m_heights.at(i) == 0) {
             m_heights[i] = measure(i);
@@ -258,22 +250,18 @@ void PaintedCheckList::measureShown()
     if (m_measuring || rowCount() == 0)
         return;
     const QScopedValueRollback<bool> guard(m_measuring, true);
-    measureFrom(firstShownRow(), verticalScrollBar()->value() + std::max(1, viewport()->height()));
-}
-
-int PaintedCheckList::firstShownRow() const
-{
     const int scroll = verticalScrollBar()->value();
-    const auto after = std::upper_bound(m_tops.cbegin(), m_tops.cbegin() + rowCount(), scroll);
-    return std::max(0, int(after - m_tops.cbegin()) - 1);
+    measureFrom(rowAtContent(scroll), scroll + std::max(1, viewport()->height()));
 }
 
-QRect PaintedCheckList::rowRect(int row) const
+void PaintedCheckList::prepareRow(int row)
 {
-    if (row < 0 || row >= rowCount())
-        return {};
-    const int height = m_heights.at(row) > 0 ? m_heights.at(row) : m_estimate;
-    return {0, m_tops.at(row) - verticalScrollBar()->value(), viewport()->width(), height};
+    if (m_heights.at(row) > 0)
+        return;
+    // Measured before it is placed, with what it pushes down.
+    m_heights[row] = measure(row);
+    ++m_measuredCount;
+    retop(row);
 }
 
 QRect PaintedCheckList::tickRect(int row) const
@@ -287,17 +275,6 @@ QRect PaintedCheckList::tickRect(int row) const
     const int firstLine = lineCount() > 0 ? QFontMetrics(lineFont(0)).height() : height;
     return {rect.left() + paddingX, rect.top() + paddingY + (firstLine - height) / 2, width,
             height};
-}
-
-int PaintedCheckList::rowAt(const QPoint &point) const
-{
-    const int count = rowCount();
-    if (count == 0)
-        return -1;
-    const int y = point.y() + verticalScrollBar()->value();
-    const auto after = std::upper_bound(m_tops.cbegin(), m_tops.cbegin() + count, y);
-    const int row = int(after - m_tops.cbegin()) - 1;
-    return row >= 0 && rowRect(row).contains(point) ? row : -1;
 }
 
 bool PaintedCheckList::inToggleArea(int row, const QPoint &point) const
@@ -321,74 +298,26 @@ bool PaintedCheckList::inToggleArea(int row, const QPoint &point) const
     return false;
 }
 
-void PaintedCheckList::setCurrent(int index)
-{
-    if (m_current == index)
-        return;
-    m_current = index;
-    viewport()->update();
-    if (hasFocus() && index >= 0) {
-        QAccessibleEvent moved(this, QAccessible::Focus);
-        moved.setChild(index);
-        QAccessible::updateAccessibility(&moved);
-    }
-}
-
-void PaintedCheckList::ensureVisible(int row)
-{
-    if (row < 0 || row >= rowCount())
-        return;
-    if (m_heights.at(row) == 0) {
-        // Measured before it is placed, with what it pushes down.
-        m_heights[row] = measure(row);
-        ++m_measuredCount;
-        retop(row);
-    }
-    const QRect rect = rowRect(row);
-    QScrollBar *bar = verticalScrollBar();
-    if (rect.top() < 0)
-        bar->setValue(bar->value() + rect.top());
-    else if (rect.bottom() >= viewport()->height())
-        bar->setValue(bar->value() + rect.bottom() + 1 - viewport()->height());
-    measureShown();
-}
-
 void PaintedCheckList::copyCurrent() const
 {
-    if (m_current < 0)
+    if (currentRow() < 0)
         return;
     QStringList texts;
     for (int i = 0; i < lineCount(); ++i)
-        texts.append(text(m_current, i));
+        texts.append(text(currentRow(), i));
     QGuiApplication::clipboard()->setText(texts.join(u'\n'));
 }
 
 void PaintedCheckList::paintEvent(QPaintEvent *event)
 {
     measureShown();
-    QPainter painter(viewport());
-    const QRect exposed = event->rect();
-    const int count = rowCount();
-    const int scroll = verticalScrollBar()->value();
-    const auto first
-        = std::upper_bound(m_tops.cbegin(), m_tops.cbegin() + count, exposed.top() + scroll);
-    for (int i = std::max(0, int(first - m_tops.cbegin()) - 1); i < count; ++i) {
-        const QRect rect = rowRect(i);
-        if (rect.top() > exposed.bottom())
-            break;
-        paintRow(painter, i, rect);
-        if (m_dividers && i + 1 < count) {
-            const int y = rect.bottom() + 1 + dividerHeight / 2;
-            qDrawShadeLine(&painter, rect.left() + paddingX, y, rect.right() - paddingX, y,
-                           palette(), true, 1, 0);
-        }
-    }
+    PaintedRowList::paintEvent(event);
 }
 
 void PaintedCheckList::paintRow(QPainter &painter, int row, const QRect &rect) const
 {
     painter.save();
-    if (hasFocus() && row == m_current) {
+    if (hasFocus() && row == currentRow()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
         painter.drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
@@ -425,13 +354,18 @@ void PaintedCheckList::paintRow(QPainter &painter, int row, const QRect &rect) c
         }
         y += height + lineGap;
     }
+    if (m_dividers && row + 1 < rowCount()) {
+        const int rule = rect.bottom() + 1 + dividerHeight / 2;
+        qDrawShadeLine(&painter, rect.left() + paddingX, rule, rect.right() - paddingX, rule,
+                       palette(), true, 1, 0);
+    }
     painter.restore();
 }
 
 void PaintedCheckList::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
-        return QAbstractScrollArea::mousePressEvent(event);
+        return PaintedRowList::mousePressEvent(event);
     const QPoint point = event->position().toPoint();
     const int row = rowAt(point);
     if (row < 0)
@@ -444,7 +378,7 @@ void PaintedCheckList::mousePressEvent(QMouseEvent *event)
 void PaintedCheckList::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
-        return QAbstractScrollArea::mouseReleaseEvent(event);
+        return PaintedRowList::mouseReleaseEvent(event);
     const int pressed = m_pressed;
     m_pressed = -1;
     viewport()->update();
@@ -456,68 +390,15 @@ void PaintedCheckList::mouseReleaseEvent(QMouseEvent *event)
 
 void PaintedCheckList::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::Copy)) {
+    if (event->matches(QKeySequence::Copy))
         copyCurrent();
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Space:
-        if (!event->isAutoRepeat())
-            toggle(m_current);
-        return;
-    case Qt::Key_Up:
-    case Qt::Key_Left:
-        focusNextPrevChild(false);
-        return;
-    case Qt::Key_Down:
-    case Qt::Key_Right:
-        focusNextPrevChild(true);
-        return;
-    default:
-        QAbstractScrollArea::keyPressEvent(event);
-    }
-}
-
-void PaintedCheckList::focusInEvent(QFocusEvent *event)
-{
-    QAbstractScrollArea::focusInEvent(event);
-    const int count = rowCount();
-    if (event->reason() == Qt::TabFocusReason) {
-        setCurrent(count > 0 ? 0 : -1);
-        ensureVisible(m_current);
-    } else if (event->reason() == Qt::BacktabFocusReason) {
-        setCurrent(count - 1);
-        ensureVisible(m_current);
-    } else if (m_current < 0 && count > 0 && event->reason() != Qt::MouseFocusReason) {
-        // A click chooses its own row.
-        setCurrent(firstShownRow());
-    }
-    viewport()->update();
-}
-
-void PaintedCheckList::focusOutEvent(QFocusEvent *event)
-{
-    QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
-}
-
-bool PaintedCheckList::focusNextPrevChild(bool next)
-{
-    // The rows take the keyboard one by one before it moves on past the list.
-    if (hasFocus()) {
-        const int target = m_current + (next ? 1 : -1);
-        if (target >= 0 && target < rowCount()) {
-            setCurrent(target);
-            ensureVisible(target);
-            return true;
-        }
-    }
-    return QAbstractScrollArea::focusNextPrevChild(next);
+    else
+        PaintedRowList::keyPressEvent(event);
 }
 
 void PaintedCheckList::resizeEvent(QResizeEvent *event)
 {
-    QAbstractScrollArea::resizeEvent(event);
+    PaintedRowList::resizeEvent(event);
     if (m_measuredWidth != viewport()->width()) {
         forgetHeights();
     } else {
@@ -526,15 +407,15 @@ void PaintedCheckList::resizeEvent(QResizeEvent *event)
     }
 }
 
-void PaintedCheckList::scrollContentsBy(int, int)
+void PaintedCheckList::scrollContentsBy(int dx, int dy)
 {
     measureShown();
-    viewport()->update();
+    PaintedRowList::scrollContentsBy(dx, dy);
 }
 
 void PaintedCheckList::changeEvent(QEvent *event)
 {
-    QAbstractScrollArea::changeEvent(event);
+    PaintedRowList::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         forgetHeights();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractScrollArea>
+#include "editing/PaintedRowList.h"
+
 #include <QFont>
 #include <QList>
 #include <QString>
@@ -14,7 +15,7 @@
 // (until then it counts as if each line took one line), so the cost of a new list or a tick
 // grows with the rows on screen. Tab and the arrows move through the rows and on out of the
 // list at either end; Copy puts the keyboard's row's texts on the clipboard.
-class PaintedCheckList : public QAbstractScrollArea
+class PaintedCheckList : public PaintedRowList
 {
     Q_OBJECT
 public:
@@ -43,7 +44,6 @@ public:
     // Rules between rows, as a grouped list draws them.
     void setDividers(bool shown);
 
-    int rowCount() const { return int(m_heights.size()); }
     int lineCount() const { return int(m_lines.size()); }
     QString text(int row, int line) const;
     // The line as drawn: a one-line text with its line breaks as spaces, cut to the width.
@@ -53,11 +53,7 @@ public:
     // Asks for the row's tick to flip, as a click on it does.
     void toggle(int row);
     // In the viewport's coordinates; null outside the rows.
-    QRect rowRect(int row) const;
     QRect tickRect(int row) const;
-    int rowAt(const QPoint &viewportPoint) const;
-    // The row the keyboard is on, or -1.
-    int currentRow() const { return m_current; }
     // Rows measured since the rows were set, to show the list's cost follows the screen.
     int measuredRowCount() const { return m_measuredCount; }
 
@@ -65,14 +61,15 @@ Q_SIGNALS:
     void toggled(int row, bool checked);
 
 protected:
+    int rowHeight(int row) const override;
+    void paintRow(QPainter &painter, int row, const QRect &rect) const override;
+    void activate(int row) override { toggle(row); }
+    void prepareRow(int row) override;
     QSize viewportSizeHint() const override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void changeEvent(QEvent *event) override;
@@ -86,27 +83,20 @@ private:
     void measureFrom(int first, int bottom);
     int measure(int row) const;
     void retop(int from);
-    void updateScrollRange();
     void measureShown();
-    int firstShownRow() const;
     bool inToggleArea(int row, const QPoint &viewportPoint) const;
-    void setCurrent(int index);
-    void ensureVisible(int row);
     void copyCurrent() const;
-    void paintRow(QPainter &painter, int row, const QRect &rect) const;
 
     const QList<Line> m_lines;
     const TextOf m_textOf;
     const CheckedOf m_checkedOf;
-    // Each row's height, 0 until measured; its top and, last, the end of the list.
+    // Each row's height, 0 until measured.
     QList<int> m_heights;
-    QList<int> m_tops;
     int m_estimate = 0;
     int m_measuredWidth = -1;
     int m_measuredCount = 0;
     int m_hintedHeight = 0;
     bool m_measuring = false;
     bool m_dividers = false;
-    int m_current = -1;
     int m_pressed = -1;
 };
