@@ -3,6 +3,8 @@
 #include "model/CanonicalText.h"
 #include "platform/RegularExpression.h"
 
+#include <QHash>
+
 #include <optional>
 
 namespace {
@@ -102,23 +104,34 @@ QList<CueEdit> findReplaceMatches(const QString &findText, const QString &replac
 
 qint64 applyFindReplaceEdits(const QList<CueEdit> &edits, QList<CueStack> &stacks)
 {
+    // Stacks and cues are found by id through tables made once (a stack's cues when an edit
+    // first names it) rather than by a walk per edit, which cost cues times edits on a replace
+    // across a whole stack. Inserted from the end, so the first of equal ids wins, as a walk
+    // from the start finds it. Applying moves nothing, so the positions hold throughout.
+    QHash<QUuid, qsizetype> stackAt;
+    for (qsizetype i = stacks.size() - 1; i >= 0; --i)
+        stackAt.insert(stacks.at(i).id, i);
+    QHash<qsizetype, QHash<QUuid, qsizetype>> cueAt;
+
     qint64 written = 0;
     for (const CueEdit &edit : edits) {
-        qsizetype stackIndex = -1;
-        for (qsizetype i = 0; i < stacks.size() && stackIndex < 0; ++i) {
-            if (stacks.at(i).id == edit.stackID)
-                stackIndex = i;
-        }
-        if (stackIndex < 0)
+        const auto foundStack = stackAt.constFind(edit.stackID);
+        if (foundStack == stackAt.constEnd())
             continue;
+        const qsizetype stackIndex = *foundStack;
         const CueStack &stack = stacks.at(stackIndex);
-        qsizetype cueIndex = -1;
-        for (qsizetype i = 0; i < stack.cues.size() && cueIndex < 0; ++i) {
-            if (stack.cues.at(i).id == edit.cueID)
-                cueIndex = i;
+        auto cues = cueAt.find(stackIndex);
+        if (cues == cueAt.end()) {
+            QHash<QUuid, qsizetype> positions;
+            positions.reserve(stack.cues.size());
+            for (qsizetype i = stack.cues.size() - 1; i >= 0; --i)
+                positions.insert(stack.cues.at(i).id, i);
+            cues = cueAt.insert(stackIndex, positions);
         }
-        if (cueIndex < 0)
+        const auto foundCue = cues->constFind(edit.cueID);
+        if (foundCue == cues->constEnd())
             continue;
+        const qsizetype cueIndex = *foundCue;
         const Cue &cue = stack.cues.at(cueIndex);
         const bool isTimer = edit.column == CueEdit::timerColumn;
         if (!isTimer && (edit.column < 0 || edit.column >= stack.columns.size()))

@@ -1,6 +1,7 @@
 #include "editing/FindReplaceView.h"
 
 #include "editing/FindReplace.h"
+#include "editing/PaintedCheckList.h"
 #include "editing/PanelHeader.h"
 #include "editing/SheetButtonBar.h"
 #include "platform/UserDefaults.h"
@@ -16,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -104,11 +104,8 @@ FindReplaceView::FindReplaceView(const QList<CueStack> &stacks, int selectedStac
                        "it all back."),
         QColor(0xFF, 0x95, 0x00), this));
 
-    // The form.
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *form = new QWidget(scroll);
+    // The form; the list of proposals scrolls by itself.
+    auto *form = new QWidget(this);
     auto *formLayout = new QVBoxLayout(form);
     formLayout->setContentsMargins(20, 16, 20, 16);
     formLayout->setSpacing(16);
@@ -153,18 +150,29 @@ FindReplaceView::FindReplaceView(const QList<CueStack> &stacks, int selectedStac
     resultsHeader->addWidget(m_selectButton);
     resultsLayout->addLayout(resultsHeader);
     QFrame *results = formSection(m_resultsSection);
-    m_rowsLayout = new QVBoxLayout(results);
-    m_rowsLayout->setSpacing(10);
+    auto *rowsLayout = new QVBoxLayout(results);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(0);
     m_noMatches = plainLabel(QStringLiteral("No matches."), results);
     m_noMatches->setObjectName(QStringLiteral("noMatchesLabel"));
+    m_noMatches->setContentsMargins(12, 8, 12, 8);
     makeSecondary(m_noMatches);
-    m_rowsLayout->addWidget(m_noMatches);
+    rowsLayout->addWidget(m_noMatches);
+    // The caption, the old text struck through, the new text; each wraps as it needs.
+    using Line = PaintedCheckList::Line;
+    m_list = new PaintedCheckList(
+        {Line {.scale = 10.0 / 13.0, .secondary = true, .wraps = true},
+         Line {.struck = true, .secondary = true, .wraps = true},
+         Line {.weight = QFont::Medium, .wraps = true}},
+        [this](int row, int line) { return rowText(row, line); },
+        [this](int row) { return m_included.contains(m_edits.at(row).id); }, results);
+    m_list->setObjectName(QStringLiteral("proposalList"));
+    rowsLayout->addWidget(m_list);
     resultsLayout->addWidget(results);
     m_resultsSection->setVisible(false);
     formLayout->addWidget(m_resultsSection);
     formLayout->addStretch(1);
-    scroll->setWidget(form);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(form, 1);
 
     // The bottom bar.
     auto *bar = new SheetButtonBar(this);
@@ -195,6 +203,8 @@ FindReplaceView::FindReplaceView(const QList<CueStack> &stacks, int selectedStac
     connect(m_replaceField, &QLineEdit::returnPressed, this, &FindReplaceView::runSearch);
     connect(m_scopePicker, &QComboBox::currentIndexChanged, this,
             [this](int index) { setScope(Scope(m_scopePicker->itemData(index).toInt())); });
+    connect(m_list, &PaintedCheckList::toggled, this,
+            [this](int row, bool checked) { setIncluded(m_edits.at(row).id, checked); });
     connect(m_selectButton, &QPushButton::clicked, this, &FindReplaceView::toggleSelectAll);
     connect(m_cancelButton, &QPushButton::clicked, this, &FindReplaceView::cancelAndClose);
     connect(m_findButton, &QPushButton::clicked, this, &FindReplaceView::runSearch);
@@ -311,10 +321,7 @@ void FindReplaceView::toggleSelectAll()
         for (const CueEdit &edit : std::as_const(m_edits))
             m_included.insert(edit.id);
     }
-    for (const ProposalRow &row : std::as_const(m_rows)) {
-        const QSignalBlocker blocker(row.box);
-        row.box->setChecked(m_included.contains(row.id));
-    }
+    m_list->checksChanged();
     refreshResultsHeader();
     refreshButtons();
 }
@@ -376,7 +383,7 @@ void FindReplaceView::setScope(Scope scope)
         return;
     m_scope = scope;
     // The listed proposals stay those of the last search; only their captions follow.
-    refreshCaptions();
+    m_list->textsChanged();
 }
 
 void FindReplaceView::setIncluded(const QUuid &id, bool included)
@@ -385,69 +392,28 @@ void FindReplaceView::setIncluded(const QUuid &id, bool included)
         m_included.insert(id);
     else
         m_included.remove(id);
+    m_list->checksChanged();
     refreshResultsHeader();
     refreshButtons();
 }
 
 void FindReplaceView::rebuildRows()
 {
-    for (const ProposalRow &row : std::as_const(m_rows))
-        delete row.box->parentWidget();
-    m_rows.clear();
-
-    QWidget *container = m_noMatches->parentWidget();
-    for (const CueEdit &edit : std::as_const(m_edits)) {
-        auto *rowWidget = new QWidget(container);
-        rowWidget->setObjectName(QStringLiteral("proposalRow"));
-        auto *rowLayout = new QHBoxLayout(rowWidget);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        auto *box = new QCheckBox(rowWidget);
-        box->setChecked(m_included.contains(edit.id));
-        rowLayout->addWidget(box, 0, Qt::AlignTop);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(3);
-        const auto selectable = [rowWidget](const QString &text) {
-            QLabel *label = plainLabel(text, rowWidget);
-            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            label->setWordWrap(true);
-            return label;
-        };
-        QLabel *caption = selectable(captionFor(edit));
-        caption->setObjectName(QStringLiteral("caption"));
-        caption->setFont(scaledFont(caption, 10));
-        makeSecondary(caption);
-        QLabel *oldLine = selectable(edit.oldText.isEmpty() ? emptyText : edit.oldText);
-        oldLine->setObjectName(QStringLiteral("oldText"));
-        QFont struck = oldLine->font();
-        struck.setStrikeOut(true);
-        oldLine->setFont(struck);
-        makeSecondary(oldLine);
-        QLabel *newLine = selectable(edit.newText.isEmpty() ? emptyText : edit.newText);
-        newLine->setObjectName(QStringLiteral("newText"));
-        QFont medium = newLine->font();
-        medium.setWeight(QFont::Medium);
-        newLine->setFont(medium);
-        texts->addWidget(caption);
-        texts->addWidget(oldLine);
-        texts->addWidget(newLine);
-        rowLayout->addLayout(texts, 1);
-        m_rowsLayout->addWidget(rowWidget);
-
-        const QUuid id = edit.id;
-        connect(box, &QCheckBox::toggled, this,
-                [this, id](bool checked) { setIncluded(id, checked); });
-        m_rows.append({id, box, caption});
-    }
+    m_list->setRowCount(int(m_edits.size()));
+    m_list->setVisible(!m_edits.isEmpty());
     m_noMatches->setVisible(m_edits.isEmpty());
     m_resultsSection->setVisible(m_hasSearched);
     refreshResultsHeader();
     refreshButtons();
 }
 
-void FindReplaceView::refreshCaptions()
+QString FindReplaceView::rowText(int row, int line) const
 {
-    for (qsizetype i = 0; i < m_rows.size() && i < m_edits.size(); ++i)
-        m_rows.at(i).caption->setText(captionFor(m_edits.at(i)));
+    const CueEdit &edit = m_edits.at(row);
+    if (line == 0)
+        return captionFor(edit);
+    const QString &text = line == 1 ? edit.oldText : edit.newText;
+    return text.isEmpty() ? emptyText : text;
 }
 
 QString FindReplaceView::captionFor(const CueEdit &edit) const

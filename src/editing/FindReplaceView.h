@@ -9,12 +9,12 @@
 #include <QUuid>
 #include <functional>
 
+class PaintedCheckList;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QVBoxLayout;
 class UserDefaults;
 
 // The find and replace sheet: the user finds text in the cue stacks, checks every proposed
@@ -73,17 +73,10 @@ Q_SIGNALS:
     void consentGivenChanged();
 
 private:
-    struct ProposalRow
-    {
-        QUuid id;
-        QCheckBox *box = nullptr;
-        QLabel *caption = nullptr;
-    };
-
     void setScope(Scope scope);
     void setIncluded(const QUuid &id, bool included);
     void rebuildRows();
-    void refreshCaptions();
+    QString rowText(int row, int line) const;
     void refreshResultsHeader();
     void refreshButtons();
     QString captionFor(const CueEdit &edit) const;
@@ -110,8 +103,8 @@ private:
     QLabel *m_resultsTitle = nullptr;
     QPushButton *m_selectButton = nullptr;
     QLabel *m_noMatches = nullptr;
-    QVBoxLayout *m_rowsLayout = nullptr;
-    QList<ProposalRow> m_rows;
+    // One painted row per proposal, ticked as `m_included` says.
+    PaintedCheckList *m_list = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_findButton = nullptr;
     QPushButton *m_applyButton = nullptr;

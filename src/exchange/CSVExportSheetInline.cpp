@@ -1,17 +1,15 @@
 #include "exchange/CSVExportSheetInline.h"
 
+#include "editing/PaintedCheckList.h"
 #include "editing/PanelHeader.h"
 #include "editing/SheetButtonBar.h"
 #include "exchange/CSVSheetStyle.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace CSVSheetStyle;
@@ -57,11 +55,8 @@ CSVExportSheetInline::CSVExportSheetInline(const QSet<int> &selectedIndices,
             + QStringLiteral("” as a spreadsheet file for Numbers, Excel or Google Sheets."),
         QColor(0x34, 0xC7, 0x59), this));
 
-    // The grouped form: one section of stacks.
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *form = new QWidget(scroll);
+    // The grouped form: one section of stacks, which scrolls by itself.
+    auto *form = new QWidget(this);
     auto *formLayout = new QVBoxLayout(form);
     formLayout->setContentsMargins(20, 12, 20, 16);
     formLayout->setSpacing(6);
@@ -87,45 +82,29 @@ CSVExportSheetInline::CSVExportSheetInline(const QSet<int> &selectedIndices,
     section->setAutoFillBackground(true);
     section->setBackgroundRole(QPalette::Base);
     auto *rows = new QVBoxLayout(section);
-    rows->setContentsMargins(12, 8, 12, 8);
-    rows->setSpacing(8);
-    for (qsizetype i = 0; i < m_cueStacks.size(); ++i) {
-        const CueStack &stack = m_cueStacks.at(i);
-        if (i > 0) {
-            auto *line = new QFrame(section);
-            line->setFrameShape(QFrame::HLine);
-            line->setFrameShadow(QFrame::Sunken);
-            rows->addWidget(line);
-        }
-        auto *row = new QVBoxLayout;
-        row->setSpacing(2);
-        auto *box = new QCheckBox(section);
-        box->setObjectName(QStringLiteral("stackCheckBox"));
-        // A check box's text is never read as rich text, but "&" marks a mnemonic: doubled, the
-        // name shows as typed.
-        box->setText(QString(stack.name).replace(u'&', QStringLiteral("&&")));
-        box->setFont(textFont(box, TextStyle::body, QFont::Medium));
-        row->addWidget(box);
-        QLabel *line = plainLabel(QString(), section, TextStyle::caption);
-        line->setObjectName(QStringLiteral("stackCaption"));
-        setLabelColor(line, secondary(section));
-        line->setContentsMargins(box->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6, 0, 0, 0);
-        // One line, cut at the end when too long for the sheet.
-        const int width = 560 - 2 * 20 - 2 * 12 - line->contentsMargins().left() - 8;
-        line->setText(line->fontMetrics().elidedText(caption(stack), Qt::ElideRight, width));
-        row->addWidget(line);
-        rows->addLayout(row);
-        const int index = int(i);
-        connect(box, &QCheckBox::toggled, this, [this, index](bool on) {
-            QSet<int> indices = m_selectedIndices;
-            if (on)
-                indices.insert(index);
-            else
-                indices.remove(index);
-            edit(indices);
-        });
-        m_boxes.append(box);
-    }
+    rows->setContentsMargins(0, 0, 0, 0);
+    // The name, the tick's label, above the cue count and the column names; one line each.
+    using Line = PaintedCheckList::Line;
+    m_list = new PaintedCheckList(
+        {Line {.weight = QFont::Medium, .label = true},
+         Line {.scale = 10.0 / 13.0, .secondary = true}},
+        [this](int row, int line) {
+            const CueStack &stack = m_cueStacks.at(row);
+            return line == 0 ? stack.name : caption(stack);
+        },
+        [this](int row) { return m_selectedIndices.contains(row); }, section);
+    m_list->setObjectName(QStringLiteral("stackList"));
+    m_list->setDividers(true);
+    m_list->setRowCount(int(m_cueStacks.size()));
+    rows->addWidget(m_list);
+    connect(m_list, &PaintedCheckList::toggled, this, [this](int row, bool on) {
+        QSet<int> indices = m_selectedIndices;
+        if (on)
+            indices.insert(row);
+        else
+            indices.remove(row);
+        edit(indices);
+    });
     formLayout->addWidget(section);
     m_guidance = plainLabel(QString(), form, TextStyle::caption);
     m_guidance->setObjectName(QStringLiteral("guidanceLabel"));
@@ -133,8 +112,7 @@ CSVExportSheetInline::CSVExportSheetInline(const QSet<int> &selectedIndices,
     setLabelColor(m_guidance, secondary(form));
     formLayout->addWidget(m_guidance);
     formLayout->addStretch(1);
-    scroll->setWidget(form);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(form, 1);
 
     // The bottom bar.
     auto *bar = new SheetButtonBar(this);
@@ -247,10 +225,7 @@ void CSVExportSheetInline::edit(const QSet<int> &indices)
 
 void CSVExportSheetInline::refresh()
 {
-    for (qsizetype i = 0; i < m_boxes.size(); ++i) {
-        QSignalBlocker quiet(m_boxes.at(i));
-        m_boxes.at(i)->setChecked(m_selectedIndices.contains(int(i)));
-    }
+    m_list->checksChanged();
     const qsizetype chosen = m_selectedIndices.size();
     m_selectAllButton->setEnabled(chosen != m_cueStacks.size());
     m_selectNoneButton->setEnabled(chosen != 0);

@@ -8,7 +8,7 @@
 #include <QString>
 #include <functional>
 
-class QCheckBox;
+class PaintedCheckList;
 class QLabel;
 class QPushButton;
 
@@ -50,7 +50,8 @@ private:
     const Action m_onExport;
     QSet<int> m_selectedIndices;
 
-    QList<QCheckBox *> m_boxes;
+    // One painted row per stack, ticked as `m_selectedIndices` says.
+    PaintedCheckList *m_list = nullptr;
     QPushButton *m_selectAllButton = nullptr;
     QPushButton *m_selectNoneButton = nullptr;
     QLabel *m_guidance = nullptr;

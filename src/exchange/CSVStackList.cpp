@@ -3,9 +3,7 @@
 #include "exchange/CSVSheetStyle.h"
 #include "exchange/CSVStackListAccessible.h"
 
-#include <QFocusEvent>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -43,8 +41,7 @@ int columnsHeight(const QString &columns, const QFontMetrics &metrics, int width
 
 } // namespace
 
-CSVStackList::CSVStackList(const QList<CueStack> &stacks, QWidget *parent)
-    : QAbstractScrollArea(parent)
+CSVStackList::CSVStackList(const QList<CueStack> &stacks, QWidget *parent) : PaintedRowList(parent)
 {
     setFrameShape(QFrame::NoFrame);
     static const bool accessible = [] {
@@ -125,26 +122,19 @@ void CSVStackList::measure()
     const QFontMetrics caption(textFont(this, TextStyle::caption));
     const int width = textWidth();
     const int count = int(m_entries.size());
-    m_tops.resize(count + 1);
+    QList<int> &top = tops();
+    top.resize(count + 1);
     int y = 0;
     for (int i = 0; i < count; ++i) {
         Entry &entry = m_entries[i];
         entry.height = paddingY + nameHeight + lineGap + caption.height() + paddingY;
         if (!entry.columns.isEmpty())
             entry.height += lineGap + columnsHeight(entry.columns, caption, width);
-        m_tops[i] = y;
+        top[i] = y;
         y += entry.height + (i + 1 < count ? dividerHeight : 0);
     }
-    m_tops[count] = y;
+    top[count] = y;
     updateScrollRange();
-}
-
-void CSVStackList::updateScrollRange()
-{
-    const int area = viewport()->height();
-    verticalScrollBar()->setPageStep(area);
-    verticalScrollBar()->setSingleStep(20);
-    verticalScrollBar()->setRange(0, std::max(0, m_tops.constLast() - area));
 }
 
 QPixmap CSVStackList::symbolPixmap(const QString &name, const QColor &color) const
@@ -156,68 +146,12 @@ QPixmap CSVStackList::symbolPixmap(const QString &name, const QColor &color) con
     return *found;
 }
 
-QRect CSVStackList::entryRect(int index) const
+void CSVStackList::paintRow(QPainter &painter, int index, const QRect &rect) const
 {
-    if (index < 0 || index >= m_entries.size())
-        return {};
-    return {0, m_tops.at(index) - verticalScrollBar()->value(), viewport()->width(),
-            m_entries.at(index).height};
-}
-
-int CSVStackList::entryAt(const QPoint &point) const
-{
-    const int count = int(m_entries.size());
-    if (count == 0)
-        return -1;
-    const int y = point.y() + verticalScrollBar()->value();
-    const auto after = std::upper_bound(m_tops.cbegin(), m_tops.cbegin() + count, y);
-    const int index = int(after - m_tops.cbegin()) - 1;
-    return index >= 0 && entryRect(index).contains(point) ? index : -1;
-}
-
-void CSVStackList::setCurrent(int index)
-{
-    if (m_current == index)
-        return;
-    m_current = index;
-    ensureVisible(index);
-    viewport()->update();
-    if (hasFocus() && index >= 0) {
-        QAccessibleEvent moved(this, QAccessible::Focus);
-        moved.setChild(index);
-        QAccessible::updateAccessibility(&moved);
-    }
-}
-
-void CSVStackList::ensureVisible(int index)
-{
-    const QRect rect = entryRect(index);
-    if (rect.isNull())
-        return;
-    QScrollBar *bar = verticalScrollBar();
-    if (rect.top() < 0)
-        bar->setValue(bar->value() + rect.top());
-    else if (rect.bottom() >= viewport()->height())
-        bar->setValue(bar->value() + rect.bottom() + 1 - viewport()->height());
-}
-
-void CSVStackList::paintEvent(QPaintEvent *event)
-{
-    QPainter painter(viewport());
-    const QRect exposed = event->rect();
-    const int count = int(m_entries.size());
-    const int scroll = verticalScrollBar()->value();
-    const auto first
-        = std::upper_bound(m_tops.cbegin(), m_tops.cbegin() + count, exposed.top() + scroll);
-    for (int i = std::max(0, int(first - m_tops.cbegin()) - 1); i < count; ++i) {
-        const QRect rect = entryRect(i);
-        if (rect.top() > exposed.bottom())
-            break;
-        paintEntry(painter, i, rect);
-        if (i + 1 < count) {
-            const int y = rect.bottom() + 1 + dividerHeight / 2;
-            qDrawShadeLine(&painter, rect.left(), y, rect.right(), y, palette(), true, 1, 0);
-        }
+    paintEntry(painter, index, rect);
+    if (index + 1 < m_entries.size()) {
+        const int y = rect.bottom() + 1 + dividerHeight / 2;
+        qDrawShadeLine(&painter, rect.left(), y, rect.right(), y, palette(), true, 1, 0);
     }
 }
 
@@ -231,7 +165,7 @@ void CSVStackList::paintEntry(QPainter &painter, int index, const QRect &rect) c
     const QRectF box = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
     if (chosen)
         painter.fillRect(box, faded(accentColor, 0.08));
-    if (hasFocus() && index == m_current) {
+    if (hasFocus() && index == currentRow()) {
         painter.setPen(QPen(accentColor, 2));
         painter.drawRect(box);
     }
@@ -270,14 +204,14 @@ void CSVStackList::paintEntry(QPainter &painter, int index, const QRect &rect) c
 void CSVStackList::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
-        return QAbstractScrollArea::mousePressEvent(event);
+        return PaintedRowList::mousePressEvent(event);
     m_pressed = entryAt(event->position().toPoint());
 }
 
 void CSVStackList::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
-        return QAbstractScrollArea::mouseReleaseEvent(event);
+        return PaintedRowList::mouseReleaseEvent(event);
     const int pressed = m_pressed;
     m_pressed = -1;
     // A click chooses the entry it started and ended on, as a button's does.
@@ -285,75 +219,18 @@ void CSVStackList::mouseReleaseEvent(QMouseEvent *event)
         chooseEntry(pressed);
 }
 
-void CSVStackList::keyPressEvent(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Space:
-        if (!event->isAutoRepeat())
-            chooseEntry(m_current);
-        return;
-    case Qt::Key_Up:
-    case Qt::Key_Left:
-        focusNextPrevChild(false);
-        return;
-    case Qt::Key_Down:
-    case Qt::Key_Right:
-        focusNextPrevChild(true);
-        return;
-    default:
-        QAbstractScrollArea::keyPressEvent(event);
-    }
-}
-
-void CSVStackList::focusInEvent(QFocusEvent *event)
-{
-    QAbstractScrollArea::focusInEvent(event);
-    const int count = int(m_entries.size());
-    if (event->reason() == Qt::TabFocusReason)
-        setCurrent(count > 0 ? 0 : -1);
-    else if (event->reason() == Qt::BacktabFocusReason)
-        setCurrent(count - 1);
-    else if (m_current < 0 && count > 0)
-        setCurrent(0);
-    viewport()->update();
-}
-
-void CSVStackList::focusOutEvent(QFocusEvent *event)
-{
-    QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
-}
-
-bool CSVStackList::focusNextPrevChild(bool next)
-{
-    // The entries take the keyboard one by one before it moves on past the list.
-    if (hasFocus()) {
-        const int target = m_current + (next ? 1 : -1);
-        if (target >= 0 && target < m_entries.size()) {
-            setCurrent(target);
-            return true;
-        }
-    }
-    return QAbstractScrollArea::focusNextPrevChild(next);
-}
-
 void CSVStackList::resizeEvent(QResizeEvent *event)
 {
-    QAbstractScrollArea::resizeEvent(event);
+    PaintedRowList::resizeEvent(event);
     if (m_measuredWidth != viewport()->width())
         measure();
     else
         updateScrollRange();
 }
 
-void CSVStackList::scrollContentsBy(int, int)
-{
-    viewport()->update();
-}
-
 void CSVStackList::changeEvent(QEvent *event)
 {
-    QAbstractScrollArea::changeEvent(event);
+    PaintedRowList::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         measure();
 }

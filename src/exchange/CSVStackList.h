@@ -1,8 +1,8 @@
 #pragma once
 
+#include "editing/PaintedRowList.h"
 #include "model/CueStack.h"
 
-#include <QAbstractScrollArea>
 #include <QHash>
 #include <QList>
 #include <QPixmap>
@@ -13,7 +13,7 @@
 // canvas paints only the entries on screen, so a file of thousands of stacks opens at once and
 // a choice redraws two entries. A click or Space on the keyboard's entry chooses it; Tab and
 // the arrows move through the entries and on out of the list at either end.
-class CSVStackList : public QAbstractScrollArea
+class CSVStackList : public PaintedRowList
 {
     Q_OBJECT
 public:
@@ -21,7 +21,7 @@ public:
 
     void setChosenName(const QString &name);
 
-    int entryCount() const { return int(m_entries.size()); }
+    int entryCount() const { return rowCount(); }
     QString entryName(int index) const;
     // The texts and the symbol an entry shows; no columns line for a stack without columns.
     QString cueCountText(int index) const;
@@ -31,24 +31,21 @@ public:
     // Chooses the entry, as a click on it does.
     void chooseEntry(int index);
     // The entry's rectangle in the viewport; null outside the entries.
-    QRect entryRect(int index) const;
-    int entryAt(const QPoint &viewportPoint) const;
+    QRect entryRect(int index) const { return rowRect(index); }
+    int entryAt(const QPoint &viewportPoint) const { return rowAt(viewportPoint); }
     // The entry the keyboard is on, or -1.
-    int currentEntry() const { return m_current; }
+    int currentEntry() const { return currentRow(); }
 
 Q_SIGNALS:
     void entryChosen(const QString &name);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    int rowHeight(int row) const override { return m_entries.at(row).height; }
+    void paintRow(QPainter &painter, int index, const QRect &rect) const override;
+    void activate(int row) override { chooseEntry(row); }
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent *event) override;
-    void scrollContentsBy(int dx, int dy) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -62,18 +59,12 @@ private:
 
     int textWidth() const;
     void measure();
-    void updateScrollRange();
     QPixmap symbolPixmap(const QString &name, const QColor &color) const;
-    void setCurrent(int index);
-    void ensureVisible(int index);
     void paintEntry(QPainter &painter, int index, const QRect &rect) const;
 
     QList<Entry> m_entries;
-    // Top of each entry and, last, the end of the list, in content coordinates.
-    QList<int> m_tops;
     int m_measuredWidth = -1;
     QString m_chosenName;
-    int m_current = -1;
     int m_pressed = -1;
     mutable QHash<QString, QPixmap> m_symbols;
 };

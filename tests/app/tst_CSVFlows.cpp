@@ -6,6 +6,7 @@
 #include "app/MainWindowSheets.h"
 #include "document/DocumentController.h"
 #include "editing/CueEditorController.h"
+#include "editing/PaintedCheckList.h"
 #include "exchange/CSVChoiceButton.h"
 #include "exchange/CSVExportSheetInline.h"
 #include "exchange/CSVImportSheet.h"
@@ -13,7 +14,6 @@
 #include "exchange/CueCSV.h"
 #include "platform/NotificationCenter.h"
 
-#include <QCheckBox>
 #include <QFile>
 #include <QMenu>
 
@@ -329,10 +329,10 @@ private Q_SLOTS:
         QCOMPARE(f().content().csvExportSelectedIndices(), (QSet<int> {0, 1, 2}));
         QCOMPARE(sheet->findChild<QPushButton *>("exportButton")->text(), "Export All 3 Stacks…");
         // Untick the first and second stacks in the real checklist.
-        const QList<QCheckBox *> boxes = sheet->findChildren<QCheckBox *>("stackCheckBox");
+        auto *stacks = sheet->findChild<PaintedCheckList *>("stackList");
+        QVERIFY(stacks);
         for (int i : {0, 1})
-            QTest::mouseClick(boxes.at(i), Qt::LeftButton, {},
-                              QPoint(8, boxes.at(i)->height() / 2));
+            QTest::mouseClick(stacks->viewport(), Qt::LeftButton, {}, stacks->tickRect(i).center());
         QCOMPARE(f().content().csvExportSelectedIndices(), QSet<int> {2});
         QCOMPARE(sheet->findChild<QPushButton *>("exportButton")->text(), "Export 1 Stack…");
 

@@ -11,6 +11,7 @@
 #include "document/RestoreFromBackupView.h"
 #include "editing/CueEditorController.h"
 #include "editing/FindReplaceView.h"
+#include "editing/PaintedCheckList.h"
 #include "model/StackRestoreRequest.h"
 #include "platform/NotificationCenter.h"
 #include "printing/PrintDialogRunner.h"
@@ -701,6 +702,49 @@ private Q_SLOTS:
         QCOMPARE(f.content().editor().history().index(), stepsBefore + 1);
         f.content().editor().undo();
         QCOMPARE(f.hub().cueStacks().at(0).cues.at(1).values.at(1), QStringLiteral("Cue 2"));
+    }
+
+    // Through the real sheet over the window: the document takes exactly the ticked proposals,
+    // and the sheet with its list of proposals is gone once it closes.
+    void findReplaceWritesTheTickedCellsAndGoes()
+    {
+        ShellFixture f;
+        f.show();
+        f.loadStack(40);
+        f.content().editor().pushHistory();
+        QTest::keyClick(f.window(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+        QPointer<FindReplaceView> sheet = f.content().sheets()->findReplaceSheet();
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->isActiveWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), sheet->findChild<QLineEdit *>("findField"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Cue"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Scene"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QPointer<PaintedCheckList> list = sheet->findChild<PaintedCheckList *>("proposalList");
+        QVERIFY(list);
+        QCOMPARE(list->rowCount(), 40);
+        // Untick the second by its tick and the fourth by Space.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->tickRect(1).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->rowRect(2).center() + QPoint(60, 0));
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(sheet->findChild<QPushButton *>("applyButton")->text(), "Apply 38 Changes");
+        QTest::keyClick(list, Qt::Key_Return, Qt::ControlModifier);
+
+        const QList<Cue> cues = f.hub().cueStacks().at(0).cues;
+        for (int i = 0; i < cues.size(); ++i) {
+            const QString expected
+                = (i == 1 || i == 3 ? QStringLiteral("Cue %1") : QStringLiteral("Scene %1"))
+                      .arg(i + 1);
+            QCOMPARE(cues.at(i).values.at(1), expected);
+        }
+        QVERIFY(!f.content().showFindReplace());
+        QTRY_VERIFY(!sheet);
+        QVERIFY(!list);
+        f.content().editor().undo();
+        QCOMPARE(f.hub().cueStacks().at(0).cues.at(0).values.at(1), QStringLiteral("Cue 1"));
     }
 
     void settingsButtonOpensTheGeneralPane()

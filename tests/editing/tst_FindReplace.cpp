@@ -51,6 +51,7 @@ private Q_SLOTS:
     void apply_data();
     void apply();
     void applySkipsGoneStacksAndCues();
+    void applyWritesTheFirstOfEqualIDs();
 };
 
 void TestFindReplace::regularExpressionReportsBadPatterns()
@@ -395,6 +396,28 @@ void TestFindReplace::applySkipsGoneStacksAndCues()
     edit.newText = QStringLiteral("bar");
     QCOMPARE(applyFindReplaceEdits({edit}, stacks), 1);
     QCOMPARE(stacks.at(0).cues.at(0).values, QStringList {"bar"});
+}
+
+void TestFindReplace::applyWritesTheFirstOfEqualIDs()
+{
+    // A stack pasted twice, and a cue twice in one stack: the first of each is written.
+    CueStack stack = namedStack(QStringLiteral("A"), {QStringLiteral("D")}, {{"go"}, {"go"}});
+    stack.cues[1].id = stack.cues.at(0).id;
+    QList<CueStack> stacks {stack, stack};
+    const QList<CueEdit> edits = findReplaceMatches(QStringLiteral("go"), QStringLiteral("stop"),
+                                                    false, true, {stack}, idsOf({stack}));
+    QCOMPARE(edits.size(), 2);
+    QCOMPARE(applyFindReplaceEdits(edits, stacks), 1); // the second finds "stop" in the first
+    QCOMPARE(stacks.at(0).cues.at(0).values, QStringList {"stop"});
+    QCOMPARE(stacks.at(0).cues.at(1).values, QStringList {"go"});
+    QCOMPARE(stacks.at(1), stack);
+
+    // A cue is looked for in its edit's stack only.
+    CueEdit elsewhere = edits.at(0);
+    QList<CueStack> other {namedStack(QStringLiteral("B"), {QStringLiteral("D")}, {{"go"}}), stack};
+    elsewhere.stackID = other.at(0).id;
+    QCOMPARE(applyFindReplaceEdits({elsewhere}, other), 0);
+    QCOMPARE(other.at(1), stack);
 }
 
 QTEST_GUILESS_MAIN(TestFindReplace)

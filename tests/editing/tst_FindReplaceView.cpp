@@ -1,14 +1,19 @@
 #include "IsolatedEnvironment.h"
 #include "StackFixtures.h"
 #include "editing/FindReplaceView.h"
+#include "editing/PaintedCheckList.h"
 #include "editing/PanelHeader.h"
 #include "platform/UserDefaults.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -50,12 +55,17 @@ private Q_SLOTS:
     void emptyTextsShowAsEmpty();
     void storedModeChangesNothing();
     void closingFromOnCloseClosesOnce();
+    void manyProposalsMakeNoWidgetEach();
+    void longTextsWrapInTheirRows();
 
 private:
     FindReplaceView *makeView(const QList<CueStack> &stacks, int selectedIndex = 0);
     void search(const QString &find, const QString &replace = QStringLiteral("Q"));
     QStringList captions() const;
-    QList<QCheckBox *> boxes() const;
+    PaintedCheckList *list() const { return child<PaintedCheckList>("proposalList"); }
+    QList<bool> ticks() const;
+    // On the row's tick, as the hand clicks it.
+    void clickTick(int row) const;
     template<typename T> T *child(const char *name) const
     {
         T *found = m_view->findChild<T *>(QLatin1String(name));
@@ -115,21 +125,24 @@ void TestFindReplaceView::search(const QString &find, const QString &replace)
 QStringList TestFindReplaceView::captions() const
 {
     QStringList texts;
-    for (QWidget *row : m_view->findChildren<QWidget *>(QStringLiteral("proposalRow"))) {
-        auto *caption = row->findChild<QLabel *>(QStringLiteral("caption"));
-        // Stack names are the user's text: shown as typed, never as markup.
-        texts << (caption->textFormat() == Qt::PlainText ? caption->text()
-                                                         : QStringLiteral("<rich>"));
-    }
+    for (int row = 0; row < list()->rowCount(); ++row)
+        texts << list()->shownText(row, 0);
     return texts;
 }
 
-QList<QCheckBox *> TestFindReplaceView::boxes() const
+QList<bool> TestFindReplaceView::ticks() const
 {
-    QList<QCheckBox *> found;
-    for (QWidget *row : m_view->findChildren<QWidget *>(QStringLiteral("proposalRow")))
-        found << row->findChild<QCheckBox *>();
+    QList<bool> found;
+    for (int row = 0; row < list()->rowCount(); ++row)
+        found << list()->isChecked(row);
     return found;
+}
+
+void TestFindReplaceView::clickTick(int row) const
+{
+    const QRect tick = list()->tickRect(row);
+    QVERIFY(list()->viewport()->rect().contains(tick));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, tick.center());
 }
 
 void TestFindReplaceView::searchStackIDs_data()
@@ -236,8 +249,8 @@ void TestFindReplaceView::resultsCount()
         QCOMPARE(select->text(), selectButton);
     QCOMPARE(child<QPushButton>("applyButton")->text(), apply);
     QCOMPARE(child<QPushButton>("applyButton")->isEnabled(), !noMatches);
-    for (QCheckBox *box : boxes())
-        QVERIFY(box->isChecked());
+    QCOMPARE(list()->isVisible(), !noMatches);
+    QVERIFY(!ticks().contains(false));
 }
 
 void TestFindReplaceView::selectionFollowsTheTickBoxes()
@@ -251,24 +264,21 @@ void TestFindReplaceView::selectionFollowsTheTickBoxes()
     auto *apply = child<QPushButton>("applyButton");
     QCOMPARE(select->text(), QStringLiteral("Select None"));
 
-    const QList<QCheckBox *> ticks = boxes();
-    QCOMPARE(ticks.size(), 3);
-    QTest::mouseClick(ticks.at(1), Qt::LeftButton);
-    QVERIFY(!ticks.at(1)->isChecked());
+    QCOMPARE(ticks().size(), 3);
+    clickTick(1);
+    QCOMPARE(ticks(), (QList<bool> {true, false, true}));
     QCOMPARE(select->text(), QStringLiteral("Select All"));
     QCOMPARE(apply->text(), QStringLiteral("Apply 2 Changes"));
     QCOMPARE(m_view->included().size(), 2);
     QVERIFY(!m_view->included().contains(m_view->edits().at(1).id));
 
     QTest::mouseClick(select, Qt::LeftButton);
-    for (QCheckBox *box : ticks)
-        QVERIFY(box->isChecked());
+    QCOMPARE(ticks(), QList<bool>(3, true));
     QCOMPARE(select->text(), QStringLiteral("Select None"));
     QCOMPARE(apply->text(), QStringLiteral("Apply 3 Changes"));
 
     QTest::mouseClick(select, Qt::LeftButton);
-    for (QCheckBox *box : ticks)
-        QVERIFY(!box->isChecked());
+    QCOMPARE(ticks(), QList<bool>(3, false));
     QVERIFY(m_view->included().isEmpty());
     QCOMPARE(select->text(), QStringLiteral("Select All"));
     QCOMPARE(apply->text(), QStringLiteral("Apply"));
@@ -286,7 +296,7 @@ void TestFindReplaceView::applySendsTickedProposalsInOrderAndCloses()
     search(QStringLiteral("LX"));
     const QList<CueEdit> proposals = m_view->edits();
     QCOMPARE(proposals.size(), 4);
-    QTest::mouseClick(boxes().at(1), Qt::LeftButton);
+    clickTick(1);
 
     m_applyResult = 0; // the main window wrote nothing: the sheet closes all the same
     QTest::mouseClick(child<QPushButton>("applyButton"), Qt::LeftButton);
@@ -393,12 +403,11 @@ void TestFindReplaceView::emptyTextsShowAsEmpty()
 {
     makeView(showStacks());
     search(QStringLiteral("fade"), QString());
-    QWidget *row = m_view->findChild<QWidget *>(QStringLiteral("proposalRow"));
-    QVERIFY(row);
-    QCOMPARE(row->findChild<QLabel *>(QStringLiteral("oldText"))->text(),
-             QStringLiteral("(LX) fade"));
-    QVERIFY(row->findChild<QLabel *>(QStringLiteral("oldText"))->font().strikeOut());
-    QCOMPARE(row->findChild<QLabel *>(QStringLiteral("newText"))->text(), QStringLiteral("(LX) "));
+    QCOMPARE(list()->rowCount(), 1);
+    QCOMPARE(list()->shownText(0, 1), QStringLiteral("(LX) fade"));
+    QVERIFY(list()->lineFont(1).strikeOut());
+    QVERIFY(!list()->lineFont(2).strikeOut());
+    QCOMPARE(list()->shownText(0, 2), QStringLiteral("(LX) "));
 
     CueEdit filled;
     filled.oldText = QString();
@@ -407,12 +416,9 @@ void TestFindReplaceView::emptyTextsShowAsEmpty()
     cleared.oldText = QStringLiteral("x");
     cleared.newText = QString();
     m_view->storeResults({filled, cleared});
-    const QList<QWidget *> rows = m_view->findChildren<QWidget *>(QStringLiteral("proposalRow"));
-    QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows.at(0)->findChild<QLabel *>(QStringLiteral("oldText"))->text(),
-             QStringLiteral("(empty)"));
-    QCOMPARE(rows.at(1)->findChild<QLabel *>(QStringLiteral("newText"))->text(),
-             QStringLiteral("(empty)"));
+    QCOMPARE(list()->rowCount(), 2);
+    QCOMPARE(list()->shownText(0, 1), QStringLiteral("(empty)"));
+    QCOMPARE(list()->shownText(1, 2), QStringLiteral("(empty)"));
 }
 
 void TestFindReplaceView::storedModeChangesNothing()
@@ -455,6 +461,134 @@ void TestFindReplaceView::closingFromOnCloseClosesOnce()
     QTest::mouseClick(child<QPushButton>("cancelButton"), Qt::LeftButton);
     QCOMPARE(closes, 1);
     QVERIFY(!view->isVisible());
+}
+
+void TestFindReplaceView::manyProposalsMakeNoWidgetEach()
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < 400; ++i)
+        rows.append({QString::number(i + 1), QStringLiteral("LX loop %1").arg(i + 1)});
+    makeView({namedStack(QStringLiteral("Big"), rows)});
+    const qsizetype before = m_view->findChildren<QWidget *>().size();
+    search(QStringLiteral("loop"), QStringLiteral("circuit"));
+    QCOMPARE(m_view->edits().size(), 400);
+    const qsizetype made = m_view->findChildren<QWidget *>().size() - before;
+    QVERIFY2(made < 10, qPrintable(QString::number(made) + " widgets for 400 proposals"));
+    QCOMPARE(list()->rowCount(), 400);
+    QCOMPARE(QAccessible::queryAccessibleInterface(list())->childCount(), 400);
+    QTest::qWait(0);
+    // Only the rows on screen were measured.
+    QVERIFY2(list()->measuredRowCount() < 20,
+             qPrintable(QString::number(list()->measuredRowCount())));
+    auto *apply = child<QPushButton>("applyButton");
+    auto *select = child<QPushButton>("selectButton");
+    QCOMPARE(apply->text(), QStringLiteral("Apply 400 Changes"));
+
+    // A click on the second row's tick, then Space on the fourth row.
+    clickTick(1);
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                      list()->rowRect(0).center() + QPoint(40, 0));
+    QCOMPARE(QApplication::focusWidget(), list());
+    QCOMPARE(list()->currentRow(), 0);
+    QCOMPARE(ticks().first(), true); // beside the tick: the row takes the keyboard, no tick
+    QTest::keyClick(list(), Qt::Key_Down);
+    QTest::keyClick(list(), Qt::Key_Down);
+    QTest::keyClick(list(), Qt::Key_Down);
+    QTest::keyClick(list(), Qt::Key_Space);
+    QCOMPARE(ticks().mid(0, 5), (QList<bool> {true, false, true, false, true}));
+    QCOMPARE(apply->text(), QStringLiteral("Apply 398 Changes"));
+    QCOMPARE(select->text(), QStringLiteral("Select All"));
+
+    // Copy takes the keyboard's row as it reads.
+    QTest::keyClick(list(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("Big \u00B7 Cue 4 \u00B7 LX\nLX loop 4\nLX circuit 4"));
+
+    QTest::mouseClick(select, Qt::LeftButton);
+    QCOMPARE(ticks(), QList<bool>(400, true));
+    QTest::mouseClick(select, Qt::LeftButton);
+    QCOMPARE(ticks(), QList<bool>(400, false));
+    QVERIFY(!apply->isEnabled());
+
+    // Down the list with the keyboard: a row far down is ticked by Space, one beside it by a
+    // click, once the list has scrolled to them.
+    list()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(list()->currentRow(), 0);
+    for (int i = 0; i < 300; ++i)
+        QTest::keyClick(list(), Qt::Key_Down);
+    QCOMPARE(list()->currentRow(), 300);
+    QVERIFY(list()->viewport()->rect().contains(list()->rowRect(300)));
+    // A new Find from far down shows the new list from its top, all ticked.
+    QTest::mouseClick(child<QPushButton>("findButton"), Qt::LeftButton);
+    QCOMPARE(list()->currentRow(), -1);
+    QCOMPARE(list()->rowRect(0).top(), 0);
+    QCOMPARE(ticks(), QList<bool>(400, true));
+    QTest::mouseClick(select, Qt::LeftButton);
+    list()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 300; ++i)
+        QTest::keyClick(list(), Qt::Key_Down);
+    QTest::keyClick(list(), Qt::Key_Space);
+    clickTick(299);
+    QTest::qWait(0);
+    QVERIFY(list()->measuredRowCount() < 320); // since the last Find
+    QCOMPARE(apply->text(), QStringLiteral("Apply 2 Changes"));
+
+    // Return alone belongs to the text fields; Ctrl+Return applies from the list too.
+    const QList<CueEdit> proposals = m_view->edits();
+    QTest::keyClick(list(), Qt::Key_Return);
+    QVERIFY(m_applied.isEmpty());
+    QTest::keyClick(list(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(m_applied, (QList<QList<CueEdit>> {{proposals.at(299), proposals.at(300)}}));
+    QCOMPARE(m_closed, 1);
+}
+
+void TestFindReplaceView::longTextsWrapInTheirRows()
+{
+    const QString words = QStringLiteral("Stand by LX loop and sound for the walk-in, then go on "
+                                         "the house lights at half and the loop again. ")
+                              .repeated(3);
+    QList<QStringList> rows;
+    for (int i = 0; i < 200; ++i)
+        rows.append({QString::number(i + 1), i % 2 ? QStringLiteral("loop") : words});
+    makeView({namedStack(QStringLiteral("Big"), rows)});
+    search(QStringLiteral("loop"), QStringLiteral("circuit"));
+    QTest::qWait(0);
+    // A long cell takes several lines, its row grows to hold them and pushes the next down.
+    const QRect first = list()->rowRect(0);
+    const QRect second = list()->rowRect(1);
+    QVERIFY(first.height() > second.height() + 2 * list()->fontMetrics().height());
+    QCOMPARE(second.top(), first.bottom() + 1);
+
+    // Rows measured as they scroll into view from above leave what is on screen in place.
+    QScrollBar *bar = list()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QTest::qWait(0);
+    const int row = list()->rowAt(QPoint(10, list()->viewport()->height() / 2));
+    QVERIFY(row > 0);
+    const int top = list()->rowRect(row).top();
+    const int measured = list()->measuredRowCount();
+    int steps = 0;
+    while (list()->measuredRowCount() == measured && steps < 40) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 4)); // its up arrow
+        QTest::qWait(0);
+        ++steps;
+    }
+    QVERIFY(list()->measuredRowCount() > measured);
+    QCOMPARE(list()->rowRect(row).top(), top + steps * bar->singleStep());
+    // A page up shows several rows not measured yet at once.
+    const int paged = list()->measuredRowCount();
+    QTest::keyClick(list(), Qt::Key_PageUp);
+    QTest::qWait(0);
+    QVERIFY(list()->measuredRowCount() > paged);
+    QCOMPARE(list()->rowRect(row).top(), top + steps * bar->singleStep() + bar->pageStep());
+    for (int i = 0; i + 1 < list()->rowCount(); ++i)
+        QVERIFY(list()->rowRect(i + 1).top() > list()->rowRect(i).top());
+
+    // Escape in the list cancels the sheet.
+    QTest::keyClick(list(), Qt::Key_Escape);
+    QCOMPARE(m_closed, 1);
+    QVERIFY(m_applied.isEmpty());
+    QVERIFY(!m_view->isVisible());
 }
 
 QTEST_MAIN(TestFindReplaceView)

@@ -1,8 +1,10 @@
 #include "StackFixtures.h"
+#include "editing/PaintedCheckList.h"
 #include "editing/PanelHeader.h"
 #include "exchange/CSVExportSheetInline.h"
 
-#include <QCheckBox>
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -67,14 +69,18 @@ private:
             qFatal("no %s", name);
         return found;
     }
-    QList<QCheckBox *> boxes() const
+    PaintedCheckList *list() const { return one<PaintedCheckList>("stackList"); }
+    QList<bool> ticks() const
     {
-        return m_sheet->findChildren<QCheckBox *>(QStringLiteral("stackCheckBox"));
+        QList<bool> found;
+        for (int row = 0; row < list()->rowCount(); ++row)
+            found << list()->isChecked(row);
+        return found;
     }
-    // On its tick box: the row is wider than the box and its name.
-    static void clickBox(QCheckBox *box)
+    // On its tick box, as the hand clicks it.
+    void clickBox(int row) const
     {
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->tickRect(row).center());
     }
     QPushButton *exportButton() const { return one<QPushButton>("exportButton"); }
 
@@ -135,14 +141,12 @@ private Q_SLOTS:
         stacks[0].name = QStringLiteral("<b>Main</b>");
         stacks[1].name = QStringLiteral("Close & Walk-Out");
         make(stacks, allOf(5));
-        QCOMPARE(boxes().size(), 5);
-        QCOMPARE(boxes().at(0)->text(), "<b>Main</b>");
-        QCOMPARE(boxes().at(1)->text(), "Close && Walk-Out"); // shown with its "&", no mnemonic
-        const QList<QLabel *> captions
-            = m_sheet->findChildren<QLabel *>(QStringLiteral("stackCaption"));
-        QCOMPARE(captions.at(0)->text(), "1 cues · #, Description");
-        QCOMPARE(captions.at(2)->text(), "3 cues · ");
-        QCOMPARE(captions.at(0)->textFormat(), Qt::PlainText);
+        QCOMPARE(list()->rowCount(), 5);
+        QCOMPARE(list()->shownText(0, 0), "<b>Main</b>");
+        QCOMPARE(list()->shownText(1, 0), "Close & Walk-Out"); // shown with its "&", no mnemonic
+        QCOMPARE(list()->shownText(0, 1), "1 cues · #, Description");
+        QCOMPARE(list()->shownText(2, 1), "3 cues · ");
+        QCOMPARE(list()->lineFont(0).weight(), QFont::Medium);
         auto *header = m_sheet->findChild<PanelHeader *>();
         QVERIFY(header);
         QCOMPARE(header->title(), "Export CSV");
@@ -156,21 +160,21 @@ private Q_SLOTS:
     {
         make(fiveStacks(), allOf(5));
         QSignalSpy edits(m_sheet.get(), &CSVExportSheetInline::selectedIndicesEdited);
-        clickBox(boxes().at(1));
+        clickBox(1);
         QCOMPARE(m_binding, (QSet<int> {0, 2, 3, 4}));
+        QCOMPARE(ticks(), (QList<bool> {true, false, true, true, true}));
         QCOMPARE(exportButton()->text(), "Export 4 Stacks…");
         QTest::mouseClick(one<QPushButton>("selectNoneButton"), Qt::LeftButton);
         QCOMPARE(m_binding, QSet<int> {});
         QVERIFY(!exportButton()->isEnabled());
-        clickBox(boxes().at(4));
+        clickBox(4);
         QCOMPARE(m_binding, QSet<int> {4});
         QTest::mouseClick(one<QPushButton>("selectAllButton"), Qt::LeftButton);
         QCOMPARE(m_binding, allOf(5));
         QCOMPARE(edits.size(), 4);
         // The caller's own change shows and is not echoed back.
         m_sheet->setSelectedIndices({2});
-        QVERIFY(boxes().at(2)->isChecked());
-        QVERIFY(!boxes().at(0)->isChecked());
+        QCOMPARE(ticks(), (QList<bool> {false, false, true, false, false}));
         QCOMPARE(edits.size(), 4);
     }
 
@@ -190,6 +194,51 @@ private Q_SLOTS:
         make(fiveStacks(), {0});
         QTest::mouseClick(one<QPushButton>("cancelButton"), Qt::LeftButton);
         QCOMPARE(m_cancelled, 1);
+    }
+
+    void manyStacksMakeNoWidgetEach()
+    {
+        QList<CueStack> stacks;
+        for (int i = 0; i < 400; ++i)
+            stacks.append(fiveStacks().at(i % 5));
+        make(stacks, allOf(400));
+        const qsizetype widgets = m_sheet->findChildren<QWidget *>().size();
+        QVERIFY2(widgets < 40, qPrintable(QString::number(widgets) + " widgets for 400 stacks"));
+        QCOMPARE(list()->rowCount(), 400);
+        QCOMPARE(QAccessible::queryAccessibleInterface(list())->childCount(), 400);
+
+        // Several ticked off at once: a click on a name (the tick's label), Space on the
+        // keyboard's row; a click beside the name takes the keyboard and ticks nothing.
+        const QRect firstTick = list()->tickRect(0);
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          QPoint(firstTick.right() + 20, firstTick.center().y()));
+        QCOMPARE(m_binding, allOf(400) - QSet<int>({0}));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          list()->rowRect(2).bottomRight() - QPoint(20, 4));
+        QCOMPARE(QApplication::focusWidget(), list());
+        QCOMPARE(list()->currentRow(), 2);
+        QCOMPARE(m_binding.size(), 399);
+        QTest::keyClick(list(), Qt::Key_Space);
+        QTest::keyClick(list(), Qt::Key_Down);
+        QTest::keyClick(list(), Qt::Key_Space);
+        QCOMPARE(m_binding, allOf(400) - QSet<int>({0, 2, 3}));
+        QCOMPARE(exportButton()->text(), "Export 397 Stacks…");
+        QTest::keyClick(list(), Qt::Key_Up);
+        QTest::keyClick(list(), Qt::Key_Space);
+        QCOMPARE(m_binding, allOf(400) - QSet<int>({0, 3}));
+
+        // Return in the list exports, as in the rest of the sheet.
+        QTest::keyClick(list(), Qt::Key_Return);
+        QCOMPARE(m_exported, 1);
+
+        // The accessible rows are check boxes that follow the ticks and toggle them.
+        QAccessibleInterface *row = QAccessible::queryAccessibleInterface(list())->child(3);
+        QCOMPARE(row->role(), QAccessible::CheckBox);
+        QCOMPARE(row->text(QAccessible::Name), list()->text(3, 0));
+        QVERIFY(!row->state().checked);
+        row->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(row->state().checked);
+        QCOMPARE(m_binding, allOf(400) - QSet<int>({0}));
     }
 
     void nothingChosenDoesNotExport()
