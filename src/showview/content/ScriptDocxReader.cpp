@@ -180,10 +180,17 @@ std::optional<QString> docxRowPictures(const DocxCell &cell, qint64 rowIndex,
     const QString name
         = QStringLiteral("row-") + QString::number(rowIndex) + QLatin1Char('.') + extension;
     QDir().mkpath(*pictureFolder);
-    QFile file(QDir(*pictureFolder).filePath(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(*bytes) != bytes->size())
+    const QString path = QDir(*pictureFolder).filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return std::nullopt;
+    // A small write is only buffered: its error comes with the flush of close().
+    const bool written = file.write(*bytes) == bytes->size();
+    file.close();
+    if (!written || file.error() != QFile::NoError) {
+        QFile::remove(path);
+        return std::nullopt;
+    }
     return name;
 }
 
