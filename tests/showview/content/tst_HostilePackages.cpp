@@ -1,4 +1,5 @@
 #include "../../exchange/ZipFixture.h"
+#include "ContentFiles.h"
 #include "PeakMemory.h"
 #include "StdoutCapture.h"
 #include "exchange/ZipPackage.h"
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void workbooks();
     void wordDocuments_data();
     void wordDocuments();
+    void onePictureOnManyRows_data();
+    void onePictureOnManyRows();
 };
 
 namespace {
@@ -387,6 +390,118 @@ void TestHostilePackages::wordDocuments()
     }
     QVERIFY(!QFileInfo::exists(dir.filePath("in/x")));
     QVERIFY(!QFileInfo::exists(QStringLiteral("/abs")));
+}
+
+void TestHostilePackages::onePictureOnManyRows_data()
+{
+    QTest::addColumn<QString>("kind");
+    // Relationship targets, taken in turn, each naming the one member.
+    QTest::addColumn<QStringList>("targets");
+    QTest::newRow("Word rows, one relationship") << "word" << QStringList {"media/shared.png"};
+    QTest::newRow("Word rows, three spellings of one member")
+        << "word"
+        << QStringList {"media/shared.png", "/word/media/shared.png",
+                        "./media/../media/shared.png"};
+    QTest::newRow("workbook slides and posters, one member")
+        << "workbook" << QStringList {"/xl/media/image1.png"};
+    QTest::newRow("workbook, three spellings of one member")
+        << "workbook"
+        << QStringList {"/xl/media/image1.png", "../media/image1.png",
+                        "../drawings/../media/./image1.png"};
+}
+
+// A logo or placeholder shown on many rows is one member; it is written once and every row names
+// that file.
+void TestHostilePackages::onePictureOnManyRows()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, targets);
+    QTemporaryDir dir;
+    const QString cache = dir.filePath("cache");
+    QList<Member> members;
+    QByteArray picture;
+    QString folder;
+    QList<QStringList> shown; // the file names of each row that shows a picture
+    std::optional<Result<std::optional<CDDWorkbookLoad>, CDDLoadError>> loaded; // holds the folder
+    if (kind == u"word") {
+        constexpr int rows = 60;
+        picture = noisePNG(64, 64, 7);
+        const auto cell = [](const QByteArray &content) {
+            return "<w:tc><w:p>" + content + "</w:p></w:tc>";
+        };
+        QByteArray body = "<w:tbl><w:tr>" + cell("<w:r><w:t>Talk</w:t></w:r>")
+            + cell("<w:r><w:t>Screen</w:t></w:r>") + "</w:tr>";
+        for (int r = 1; r <= rows; ++r) {
+            const QByteArray id = "rId" + QByteArray::number(r % targets.size());
+            body += "<w:tr>" + cell("<w:r><w:t>Line " + QByteArray::number(r) + "</w:t></w:r>")
+                + cell("<w:r><w:drawing><a:blip r:embed=\"" + id + "\"/></w:drawing></w:r>")
+                + "</w:tr>";
+        }
+        QByteArray rels = "<Relationships "
+                          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+        for (qsizetype i = 0; i < targets.size(); ++i)
+            rels += "<Relationship Id=\"rId" + QByteArray::number(i) + "\" Type=\"image\" Target=\""
+                + targets.at(i).toUtf8() + "\"/>";
+        members = {{"word/document.xml",
+                    "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/"
+                    "main\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                    "relationships\" xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/"
+                    "main\"><w:body><w:p><w:r><w:t>Logo demo</w:t></w:r></w:p>"
+                        + body + "</w:tbl></w:body></w:document>"},
+                   {"word/_rels/document.xml.rels", rels + "</Relationships>"},
+                   {"word/media/shared.png", picture}};
+        const QString path = dir.filePath("Logo.docx");
+        QVERIFY(ZipFixture::write(path, members));
+        const auto read = readScriptDocx(path, scriptID, stackID, {}, cache);
+        QVERIFY(read);
+        QCOMPARE(read->rows.size(), rows);
+        for (const ScriptRow &row : read->rows)
+            shown.append(row.picture ? QStringList {*row.picture} : QStringList());
+        folder = DemoScript::pictureFolder(stackID, scriptID, cache);
+    } else {
+        members = membersOf(QStringLiteral(BREVANT_TEST_DATA "/showview/Gala CDD.xlsx"));
+        picture = find(members, "xl/media/image1.png")->bytes;
+        Member *rels = find(members, "xl/drawings/_rels/drawing1.xml.rels");
+        QString text = QString::fromUtf8(rels->bytes);
+        static const QRegularExpression target(QStringLiteral("Target=\"[^\"]*\""));
+        qsizetype turn = 0;
+        for (qsizetype at = text.indexOf(target); at >= 0; at = text.indexOf(target, at + 1)) {
+            const QString spelled
+                = QStringLiteral("Target=\"%1\"").arg(targets.at(turn++ % targets.size()));
+            text.replace(at, target.match(text, at).capturedLength(), spelled);
+        }
+        QVERIFY(turn > 10);
+        rels->bytes = text.toUtf8();
+        const QString path = dir.filePath("Logo.xlsx");
+        QVERIFY(ZipFixture::write(path, members));
+        loaded = CDDParser::loadWorkbook(path, {}, "Logo", stackID, cache);
+        QVERIFY(loaded->ok() && loaded->value());
+        const CDDWorkbookLoad &load = *loaded->value();
+        qsizetype withPosters = 0;
+        for (const CDDItem &item : load.document.items) {
+            QStringList names = item.posters.value_or(QList<QString>());
+            withPosters += item.posters.has_value();
+            if (item.image)
+                names.append(*item.image);
+            shown.append(names);
+        }
+        // Every slide of the fixture still shows; equal posters are listed on the first row only.
+        QCOMPARE(std::count_if(load.document.items.cbegin(), load.document.items.cend(),
+                               [](const CDDItem &item) { return item.image.has_value(); }),
+                 4);
+        QCOMPARE(withPosters, 1);
+        folder = load.pictures.path();
+    }
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(readAll(QDir(folder).filePath(files.first())), picture);
+    for (const QStringList &names : std::as_const(shown))
+        for (const QString &name : names)
+            QCOMPARE(name, files.first());
+    if (kind == u"word") {
+        for (const QStringList &names : std::as_const(shown))
+            QCOMPARE(names.size(), 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHostilePackages)
