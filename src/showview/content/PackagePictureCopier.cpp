@@ -1,5 +1,7 @@
 #include "showview/content/PackagePictureCopier.h"
 
+#include "showview/content/PictureReading.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -48,7 +50,7 @@ PackagePictureCopier::firstCopy(const QString &memberPath, const QString &fileNa
                                 const QList<QByteArray> &unwanted) const
 {
     const std::optional<QByteArray> bytes = m_members(memberPath);
-    if (!bytes)
+    if (!bytes || !PictureReading::isRasterPicture(*bytes))
         return std::nullopt;
     Copy made;
     if (m_digests == Digests::taken)

@@ -11,7 +11,7 @@
 // Copies the pictures of a client's package into one folder, for one load of a CDD workbook or a
 // Word script. Many rows may show one member (a logo, a "slide to come" placeholder): it is read,
 // checked and written once, and every row that shows it names the first row's file. A member
-// that is no picture the Show View draws is never written.
+// that is no raster picture (PictureReading::isRasterPicture) is never written.
 class PackagePictureCopier
 {
 public:

@@ -79,6 +79,11 @@ QStringList treeOf(const QString &root)
     return files;
 }
 
+// An SVG picture: the SVG plugin, where it is installed, reads any XML part as one.
+const QByteArray svgDocument = R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                               R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="6">)"
+                               R"(<rect width="8" height="6" fill="red"/></svg>)";
+
 struct Hostile
 {
     QList<Member> members;
@@ -131,7 +136,13 @@ void TestHostilePackages::workbooks_data()
                                                            << "" << false << QStringList();
     QTest::newRow("relationship cycle") << "cycle"
                                         << ""
-                                        << "row-3.xml" << false << QStringList();
+                                        << "" << false << QStringList();
+    QTest::newRow("slides and posters pointing at the sheet") << "sheet as picture"
+                                                              << ""
+                                                              << "" << false << QStringList();
+    QTest::newRow("an SVG document as a slide picture") << "svg picture"
+                                                        << ""
+                                                        << "" << false << QStringList();
     const QString tooMuchText
         = "“Hostile.xlsx” holds far more text than any CDD, so it was not opened.";
     QTest::newRow("200 rows sharing one 2 MB text")
@@ -228,6 +239,16 @@ void TestHostilePackages::workbooks()
                 "<sheet xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                 "relationships\" name=\"Cover\"",
                 "<sheet name=\"Cover\"");
+    } else if (kind == u"sheet as picture") {
+        Member *rels = find(members, drawingRels);
+        rels->bytes
+            = QString::fromUtf8(rels->bytes)
+                  .replace(QRegularExpression(QStringLiteral("/xl/media/image[0-9]+\\.[a-z]+")),
+                           QStringLiteral("/xl/worksheets/sheet3.xml"))
+                  .toUtf8();
+        QVERIFY(!rels->bytes.contains("media"));
+    } else if (kind == u"svg picture") {
+        find(members, picture)->bytes = svgDocument;
     } else if (kind == u"cycle") {
         replace(drawingRels, "Target=\"/xl/media/image2.jpeg\"",
                 "Target=\"/xl/drawings/drawing1.xml\"");
@@ -281,6 +302,7 @@ void TestHostilePackages::workbooks()
             continue;
         QVERIFY2(file.startsWith(u"in/deep/cache/"), qPrintable(file));
         QVERIFY2(QFileInfo(file).fileName().startsWith(u"row-"), qPrintable(file));
+        QVERIFY2(!PictureReading::fullPicture(dir.filePath(file)).isNull(), qPrintable(file));
     }
     QVERIFY(!QFileInfo::exists(dir.filePath("in/x")));
     QVERIFY(!QFileInfo::exists(QStringLiteral("/abs")));
@@ -296,9 +318,12 @@ void TestHostilePackages::wordDocuments_data()
     QTest::newRow("bomb behind a header claiming 1 KB") << "hidden bomb" << false << 0 << 0;
     QTest::newRow("document header claiming 2 GB") << "huge header" << false << 0 << 0;
     QTest::newRow("bomb picture") << "bomb picture" << true << 1 << 1;
-    QTest::newRow("member names ../x and /abs") << "climbing names" << true << 2 << 1;
+    QTest::newRow("member names ../x and /abs") << "climbing names" << true << 1 << 1;
     QTest::newRow("missing picture") << "missing picture" << true << 1 << 1;
-    QTest::newRow("relationship cycle") << "cycle" << true << 2 << 1;
+    QTest::newRow("relationship cycle") << "cycle" << true << 1 << 1;
+    QTest::newRow("row pictures pointing at the document")
+        << "document as picture" << true << 0 << 0;
+    QTest::newRow("an SVG document as a row picture") << "svg picture" << true << 1 << 1;
     QTest::newRow("4,000 nested tables") << "nested tables" << false << 0 << 0;
 }
 
@@ -346,6 +371,11 @@ void TestHostilePackages::wordDocuments()
         body += QByteArray("<w:tbl><w:tr><w:tc><w:p/>").repeated(depth);
         body += QByteArray("</w:tc></w:tr></w:tbl>").repeated(depth);
         *find(members, document) = {document, body + "</w:body></w:document>"};
+    } else if (kind == u"document as picture") {
+        replace(rels, "Target=\"media/image1.png\"", "Target=\"document.xml\"");
+        replace(rels, "Target=\"media/image2.gif\"", "Target=\"/word/document.xml\"");
+    } else if (kind == u"svg picture") {
+        find(members, picture)->bytes = svgDocument;
     } else if (kind == u"cycle") {
         replace(rels, "Target=\"media/image2.gif\"", "Target=\"document.xml\"");
         replace(rels, "Target=\"styles.xml\"", "Target=\"_rels/document.xml.rels\"");
@@ -383,6 +413,10 @@ void TestHostilePackages::wordDocuments()
         }
         QCOMPARE(saved, pictures);
         QCOMPARE(real, realPictures);
+        // Nothing that is no picture reaches the folder, under a row's name or not.
+        for (const QString &file : treeOf(folder))
+            QVERIFY2(!PictureReading::fullPicture(QDir(folder).filePath(file)).isNull(),
+                     qPrintable(file));
     }
     for (const QString &file : treeOf(dir.path())) {
         if (file != u"in/deep/Hostile.docx")

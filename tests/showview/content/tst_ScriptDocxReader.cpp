@@ -483,15 +483,15 @@ void TestScriptDocxReader::pictureTargetsStayInThePackage()
                                 relationships({{"rUp", "../../x.png"},
                                                {"rDeep", "media/../../../../../tmp/evil.png"},
                                                {"rOdd", "media/img.png/../pic"}})},
-                               {QStringLiteral("../x.png"), "outside"},
-                               {QStringLiteral("x.png"), "root"},
-                               {QStringLiteral("word/media/pic"), "PICBYTES"}}));
+                               {QStringLiteral("../x.png"), noisePNG(2, 2, 1)},
+                               {QStringLiteral("x.png"), noisePNG(2, 2, 2)},
+                               {QStringLiteral("word/media/pic"), noisePNG(2, 2, 3)}}));
     const auto script = readScriptDocx(path, m_script, m_stack, {}, m_cache);
     QVERIFY(script);
     // "../../x.png" from word/ is the package root's x.png, never a member named "../x.png".
     const QString folder = DemoScript::pictureFolder(m_stack, m_script, m_cache);
     QCOMPARE(script->rows.at(0).picture, QStringLiteral("row-1.png"));
-    QCOMPARE(readAll(folder + QStringLiteral("/row-1.png")), QByteArray("root"));
+    QCOMPARE(readAll(folder + QStringLiteral("/row-1.png")), noisePNG(2, 2, 2));
     // ".." cannot climb above the root: tmp/evil.png inside the package, which it lacks.
     QCOMPARE(script->rows.at(1).picture, std::nullopt);
     // No extension: "png".
