@@ -162,7 +162,8 @@ void TestHostilePackages::workbooks()
     QFETCH(bool, row3IsPicture);
     QFETCH(QStringList, warnings);
 
-    Hostile hostile {membersOf(QStringLiteral(BREVANT_TEST_DATA "/showview/Gala CDD.xlsx"))};
+    Hostile hostile;
+    hostile.members = membersOf(QStringLiteral(BREVANT_TEST_DATA "/showview/Gala CDD.xlsx"));
     QList<Member> &members = hostile.members;
     const auto replace = [&](const QString &name, const QByteArray &from, const QByteArray &to) {
         Member *member = find(members, name);
@@ -334,7 +335,8 @@ void TestHostilePackages::wordDocuments()
     QFETCH(int, pictures);
     QFETCH(int, realPictures);
 
-    Hostile hostile {membersOf(QStringLiteral(BREVANT_TEST_DATA "/showview/talk-screen.docx"))};
+    Hostile hostile;
+    hostile.members = membersOf(QStringLiteral(BREVANT_TEST_DATA "/showview/talk-screen.docx"));
     QList<Member> &members = hostile.members;
     const QString document = QStringLiteral("word/document.xml");
     const QString picture = QStringLiteral("word/media/image1.png");
