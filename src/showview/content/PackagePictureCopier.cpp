@@ -55,7 +55,7 @@ PackagePictureCopier::firstCopy(const QString &memberPath, const QString &fileNa
     Copy made;
     if (m_digests == Digests::taken)
         made.digest = QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256);
-    if (!unwanted.isEmpty() && unwanted.contains(made.digest))
+    if (unwanted.contains(made.digest))
         return made;
     QDir().mkpath(m_folder);
     if (!writePicture(QDir(m_folder).filePath(fileName), *bytes))
