@@ -79,7 +79,7 @@ QStringList treeOf(const QString &root)
     return files;
 }
 
-// An SVG picture: the SVG plugin, where it is installed, reads any XML part as one.
+// An SVG document: no raster picture, though the SVG plugin, where installed, reads it.
 const QByteArray svgDocument = R"(<?xml version="1.0" encoding="UTF-8"?>)"
                                R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="6">)"
                                R"(<rect width="8" height="6" fill="red"/></svg>)";
