@@ -507,7 +507,8 @@ constexpr rlim_t kChildFileLimit = 2048;
 
 // The child: reads the document with its file size held to the limit, and reports how many rows
 // and row pictures it read.
-int readUnderFileLimit(const QString &document, const QString &cache)
+int readUnderFileLimit(const QString &document, const QString &cache, const QUuid &stack,
+                       const QUuid &scriptID)
 {
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit {};
@@ -517,9 +518,6 @@ int readUnderFileLimit(const QString &document, const QString &cache)
         KilledChildTesting::writeLine("error setrlimit failed");
         return 1;
     }
-    const QUuid stack = QUuid::fromString(QStringLiteral("11111111-2222-4333-8444-555555555555"));
-    const QUuid scriptID
-        = QUuid::fromString(QStringLiteral("aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee"));
     const auto script = readScriptDocx(document, scriptID, stack, {}, cache);
     if (!script) {
         KilledChildTesting::writeLine("error " + script.error().description().toUtf8());
@@ -558,7 +556,8 @@ void TestScriptDocxReader::pictureCutShortByAFullDiskIsNotKept()
 
     QProcess child;
     child.setProgram(QCoreApplication::applicationFilePath());
-    child.setArguments({QStringLiteral("--read-under-file-limit"), path, m_cache});
+    child.setArguments({QStringLiteral("--read-under-file-limit"), path, m_cache,
+                        m_stack.toString(), m_script.toString()});
     child.start();
     QVERIFY2(child.waitForFinished(60000), qPrintable(child.errorString()));
     const KilledChildTesting::ChildReport report
@@ -577,8 +576,10 @@ void TestScriptDocxReader::pictureCutShortByAFullDiskIsNotKept()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 4 && qstrcmp(argv[1], "--read-under-file-limit") == 0)
-        return readUnderFileLimit(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 6 && qstrcmp(argv[1], "--read-under-file-limit") == 0)
+        return readUnderFileLimit(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                                  QUuid::fromString(QLatin1String(argv[4])),
+                                  QUuid::fromString(QLatin1String(argv[5])));
     TestScriptDocxReader test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
