@@ -5,10 +5,8 @@
 #include "platform/SystemLog.h"
 #include "showview/content/CDDOpenError.h"
 #include "showview/content/CDDParser.h"
+#include "showview/content/PackagePictureCopier.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
@@ -69,21 +67,6 @@ bool isPosterNote(const CDDNote &note)
 void removePosterNotes(CDDItem &item)
 {
     item.notes.removeIf(isPosterNote);
-}
-
-// Writes a picture file; not atomically, as the whole folder is put in place at once later.
-bool writePicture(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    if (!written || file.error() != QFile::NoError) {
-        QFile::remove(path);
-        return false;
-    }
-    return true;
 }
 
 QString picturesLogLine(const QString &sheetName, const QList<Picture> &pictures,
@@ -175,10 +158,14 @@ loadWorkbook(const QString &filePath, const QStringList &preferredSheets, const 
     auto stage = CDDPictureStage::create(stackID, cacheFolder);
     if (!stage)
         return R::failure({CDDLoadError::Kind::pictureFolder, std::nullopt, stage.error()});
-    const QDir folder(stage->path());
+    // One copy of each member for the poster and slide pictures alike.
+    PackagePictureCopier copier(
+        stage->path(),
+        [&package](const QString &memberPath) { return readZipEntry(memberPath, *package); },
+        PackagePictureCopier::Digests::taken);
 
     // A run of rows showing the same posters lists them once, on its first row.
-    std::optional<QStringList> lastDigests;
+    std::optional<QList<QByteArray>> lastDigests;
     qsizetype posterChanges = 0;
     for (CDDItem &item : document.items) {
         if (item.kind == CDDItem::Kind::section || item.id > std::numeric_limits<int>::max())
@@ -189,23 +176,18 @@ loadWorkbook(const QString &filePath, const QStringList &preferredSheets, const 
         QList<Picture> ordered = *found;
         std::stable_sort(ordered.begin(), ordered.end(),
                          [](const Picture &a, const Picture &b) { return a.column < b.column; });
-        QStringList digests;
+        QList<QByteArray> digests;
         QList<QString> names;
         for (qsizetype k = 0; k < ordered.size(); ++k) {
-            const auto bytes = readZipEntry(ordered.at(k).path, *package);
-            if (!bytes)
-                continue;
-            const QString digest = QString::fromLatin1(
-                QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256).toHex());
-            if (digests.contains(digest))
-                continue;
-            digests.append(digest);
             const QString fileName = QStringLiteral("row-%1-poster-%2.%3")
                                          .arg(item.id)
                                          .arg(k)
                                          .arg(pictureExtension(ordered.at(k).path));
-            if (writePicture(folder.filePath(fileName), *bytes))
-                names.append(fileName);
+            const auto copy = copier.copy(ordered.at(k).path, fileName, digests);
+            if (!copy || digests.contains(copy->digest))
+                continue;
+            digests.append(copy->digest);
+            names.append(copy->fileName);
         }
         if (!names.isEmpty() && (!lastDigests || digests != *lastDigests)) {
             item.posters = names;
@@ -226,13 +208,10 @@ loadWorkbook(const QString &filePath, const QStringList &preferredSheets, const 
         const auto found = slidePictureOfRow.constFind(int(item.id));
         if (found == slidePictureOfRow.constEnd())
             continue;
-        const auto bytes = readZipEntry(found->path, *package);
-        if (!bytes)
-            continue;
         const QString fileName
             = QStringLiteral("row-%1.%2").arg(item.id).arg(pictureExtension(found->path));
-        if (writePicture(folder.filePath(fileName), *bytes))
-            item.image = fileName;
+        if (const auto copy = copier.copy(found->path, fileName))
+            item.image = copy->fileName;
     }
 
     return std::optional<CDDWorkbookLoad>(

@@ -1,5 +1,6 @@
 #include "showview/content/PictureReading.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 namespace PictureReading {
@@ -37,6 +38,21 @@ bool fitsAllocationLimit(const QSize &size)
     // Four bytes a pixel, the most a decoded picture here takes.
     const qint64 bytes = qint64(size.width()) * qint64(size.height()) * 4;
     return bytes <= qint64(allocationLimitMB) * 1024 * 1024;
+}
+
+bool isRasterPicture(const QByteArray &bytes)
+{
+    static const QList<QByteArray> rasterFormats {"png", "jpeg", "gif", "bmp", "webp"};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray format = QImageReader::imageFormat(&buffer);
+    if (!rasterFormats.contains(format))
+        return false;
+    buffer.seek(0);
+    QImageReader reader(&buffer, format);
+    return !reader.size().isEmpty();
 }
 
 QImage fullPicture(const QString &path)

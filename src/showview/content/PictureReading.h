@@ -20,6 +20,12 @@ void applyAllocationLimit();
 // Whether a picture of this size, once decoded, stays within the limit.
 bool fitsAllocationLimit(const QSize &size);
 
+// Whether bytes from a client's package are a picture worth saving: one of the raster formats
+// the Show View draws (PNG, JPEG, GIF, BMP, and WebP where its plugin is installed), judged from
+// the bytes, with a header giving a size. Other plugins' formats count as no picture: the SVG
+// plugin takes any XML part for one.
+bool isRasterPicture(const QByteArray &bytes);
+
 // The picture at full size with its orientation applied; a null image when the file is missing,
 // is not a picture, is damaged, or would decode past the limit.
 QImage fullPicture(const QString &path);

@@ -3,9 +3,8 @@
 #include "exchange/PackageHelpers.h"
 #include "platform/CacheFolder.h"
 #include "platform/SystemLog.h"
+#include "showview/content/PackagePictureCopier.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -161,17 +160,13 @@ qsizetype embeddedPictureCount(qsizetype column, const QList<DocxRow> &rows)
 }
 
 std::optional<QString> docxRowPictures(const DocxCell &cell, qint64 rowIndex,
-                                       const std::optional<QString> &pictureFolder,
                                        const QHash<QString, QString> &relationships,
-                                       const MemberReader &members)
+                                       PackagePictureCopier &pictures)
 {
-    if (!pictureFolder || cell.firstEmbed.isEmpty())
+    if (cell.firstEmbed.isEmpty())
         return std::nullopt;
     const auto target = relationships.constFind(cell.firstEmbed);
     if (target == relationships.constEnd())
-        return std::nullopt;
-    const std::optional<QByteArray> bytes = members(*target);
-    if (!bytes)
         return std::nullopt;
     // The name is ours; only the extension comes from the package, and it holds no "/".
     QString extension = QFileInfo(*target).suffix();
@@ -179,12 +174,10 @@ std::optional<QString> docxRowPictures(const DocxCell &cell, qint64 rowIndex,
         extension = QStringLiteral("png");
     const QString name
         = QStringLiteral("row-") + QString::number(rowIndex) + QLatin1Char('.') + extension;
-    QDir().mkpath(*pictureFolder);
-    QFile file(QDir(*pictureFolder).filePath(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(*bytes) != bytes->size())
+    const std::optional<PackagePictureCopier::Copy> copy = pictures.copy(*target, name);
+    if (!copy)
         return std::nullopt;
-    return name;
+    return copy->fileName;
 }
 
 std::optional<QList<ScriptRow>> scriptRowsFromTable(const DocxMainPart &part,
@@ -296,8 +289,15 @@ readContent(const MemberReader &members, const std::optional<QString> &pictureFo
         return R::failure(ScriptReadError::Kind::noMainPart);
     const QHash<QString, QString> relationships
         = readRelationships(members(kMainRelationships), QStringLiteral("word"));
-    const DocxPictureSaver savePicture = [&](const DocxCell &cell, qint64 rowIndex) {
-        return docxRowPictures(cell, rowIndex, pictureFolder, relationships, members);
+    // One copy of each member, however many rows show it.
+    std::optional<PackagePictureCopier> pictures;
+    if (pictureFolder)
+        pictures.emplace(*pictureFolder, members);
+    const DocxPictureSaver savePicture
+        = [&](const DocxCell &cell, qint64 rowIndex) -> std::optional<QString> {
+        if (!pictures)
+            return std::nullopt;
+        return docxRowPictures(cell, rowIndex, relationships, *pictures);
     };
 
     DocxScriptContent content;

@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+class PackagePictureCopier;
+
 // Why a Word document gave no script. The text shown is the same for every kind: the operator
 // can only choose another file.
 struct ScriptReadError
@@ -68,11 +70,11 @@ std::optional<QList<ScriptRow>> scriptRowsFromTable(const DocxMainPart &part,
 // or the row has no such cell.
 QStringList docxColumnParagraphs(qsizetype column, bool absent, const DocxRow &row);
 
-// Saves the cell's first picture as "row-<index>.<extension>" in the folder and gives the name.
+// Saves the cell's first picture as "row-<index>.<extension>" through the load's copier and
+// gives the name; a member an earlier row saved gives that row's name.
 std::optional<QString> docxRowPictures(const DocxCell &cell, qint64 rowIndex,
-                                       const std::optional<QString> &pictureFolder,
                                        const QHash<QString, QString> &relationships,
-                                       const MemberReader &members);
+                                       PackagePictureCopier &pictures);
 
 // How many rows, the header included, have a cell at the column that embeds a part.
 qsizetype embeddedPictureCount(qsizetype column, const QList<DocxRow> &rows);

@@ -16,7 +16,7 @@ std::optional<qsizetype> findScriptNamed(const QList<DemoScript> &scripts, const
     return std::nullopt;
 }
 
-void mergeScripts(QList<DemoScript> &scripts, DemoScript added)
+QList<QUuid> mergeScripts(QList<DemoScript> &scripts, DemoScript added)
 {
     if (const auto found = findScriptNamed(scripts, added)) {
         const DemoScript &older = scripts.at(*found);
@@ -26,6 +26,13 @@ void mergeScripts(QList<DemoScript> &scripts, DemoScript added)
             added.demo = older.demo;
     }
     // Judged against the added script as it now stands: a demo taken over above narrows it.
-    scripts.removeIf([&added](const DemoScript &listed) { return isSameScript(listed, added); });
+    QList<QUuid> replaced;
+    scripts.removeIf([&added, &replaced](const DemoScript &listed) {
+        if (!isSameScript(listed, added))
+            return false;
+        replaced.append(listed.id);
+        return true;
+    });
     scripts.append(std::move(added));
+    return replaced;
 }

@@ -3,6 +3,7 @@
 #include "showview/content/DemoScript.h"
 
 #include <QList>
+#include <QUuid>
 #include <optional>
 
 // How a newly read script joins a stack's list: it replaces the listed copies of the same
@@ -16,5 +17,6 @@ bool isSameScript(const DemoScript &listed, const DemoScript &added);
 std::optional<qsizetype> findScriptNamed(const QList<DemoScript> &scripts, const DemoScript &added);
 
 // Takes over the first same script's go points, wording edits and (when the added script has
-// none) its demo, removes every same script and appends the added one.
-void mergeScripts(QList<DemoScript> &scripts, DemoScript added);
+// none) its demo, removes every same script and appends the added one. Gives the ids of the
+// removed scripts, whose picture folders go once the list that no longer names them is saved.
+QList<QUuid> mergeScripts(QList<DemoScript> &scripts, DemoScript added);

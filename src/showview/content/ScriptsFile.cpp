@@ -229,12 +229,12 @@ QList<DemoScript> loadScripts(const QUuid &stackID, const QString &cacheFolder)
     return content.scripts;
 }
 
-void saveScripts(const QList<DemoScript> &scripts, const QUuid &stackID, const QString &cacheFolder)
+bool saveScripts(const QList<DemoScript> &scripts, const QUuid &stackID, const QString &cacheFolder)
 {
     QDir().mkpath(cacheFolder);
     const Result<QByteArray, CacheDecodeError> bytes = ScriptsFile::encode(scripts);
     if (!bytes)
-        return;
+        return false;
     const QString filePath = ScriptsFile::path(stackID, cacheFolder);
     if (QFileInfo::exists(filePath) && !ScriptsFile::read(filePath).complete()) {
         const QString aside = freeAsideName(filePath);
@@ -243,17 +243,19 @@ void saveScripts(const QList<DemoScript> &scripts, const QUuid &stackID, const Q
                                      "not be read and could not be moved aside; it was not "
                                      "replaced")
                           .arg(QFileInfo(filePath).fileName()));
-            return;
+            return false;
         }
         printLine(QStringLiteral("⚠️ Kept the unreadable scripts file as \u201C%1\u201D")
                       .arg(QFileInfo(aside).fileName()));
     }
     if (!AtomicFile::write(filePath, bytes.value()))
-        return;
+        return false;
     // The write counts once the file reads back as the list that was meant.
     const ScriptsFileContent written = ScriptsFile::read(filePath);
     if (!written.complete() || written.scripts != scripts) {
         printLine(QStringLiteral("❌ The scripts file \u201C%1\u201D did not read back as written")
                       .arg(QFileInfo(filePath).fileName()));
+        return false;
     }
+    return true;
 }

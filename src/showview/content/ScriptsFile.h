@@ -47,8 +47,9 @@ ScriptsFileContent read(const QString &filePath);
 // read are skipped with a warning line, so one bad script never hides the others.
 QList<DemoScript> loadScripts(const QUuid &stackID, const QString &cacheFolder);
 
-// Writes the whole list as the stack's scripts file, atomically, and reports no failure. When the
-// file on disk holds anything that could not be read, it is first moved aside with the
-// extension ".bad", so the write never replaces scripts that were only unreadable.
-void saveScripts(const QList<DemoScript> &scripts, const QUuid &stackID,
+// Writes the whole list as the stack's scripts file, atomically, and reports no failure; gives
+// whether the file now reads back as the list. When the file on disk holds anything that could
+// not be read, it is first moved aside with the extension ".bad", so the write never replaces
+// scripts that were only unreadable.
+bool saveScripts(const QList<DemoScript> &scripts, const QUuid &stackID,
                  const QString &cacheFolder);

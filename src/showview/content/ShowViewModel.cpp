@@ -253,6 +253,7 @@ void ShowViewModel::addScripts(const QStringList &filePaths, const QStringList &
     if (!folder)
         return;
     QList<DemoScript> scripts = m_scripts;
+    QList<QUuid> replaced;
     qsizetype read = 0;
     std::optional<QString> lastProblem;
     for (const QString &filePath : filePaths) {
@@ -262,11 +263,16 @@ void ShowViewModel::addScripts(const QStringList &filePaths, const QStringList &
             lastProblem = script.error().description();
             continue;
         }
-        mergeScripts(scripts, std::move(script).value());
+        replaced += mergeScripts(scripts, std::move(script).value());
         ++read;
     }
     if (read > 0) {
-        saveScripts(scripts, *m_stackID, *folder);
+        // A replaced copy's pictures go only once no saved list names it; while the old list
+        // stays on disk, so do they.
+        if (saveScripts(scripts, *m_stackID, *folder)) {
+            for (const QUuid &id : std::as_const(replaced))
+                CacheFolder::removeRecursively(DemoScript::pictureFolder(*m_stackID, id, *folder));
+        }
         assign(m_scripts, scripts, &ShowViewModel::scriptsChanged);
         Q_EMIT picturesInvalidated();
     }

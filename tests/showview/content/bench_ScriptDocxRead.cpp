@@ -1,9 +1,9 @@
+#include "ContentFiles.h"
 #include "ZipFixture.h"
 #include "platform/AppPaths.h"
 #include "showview/content/ScriptDocxReader.h"
 
 #include <QDir>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,7 +19,7 @@ private Q_SLOTS:
     void readScript();
 
 private:
-    QString makeDocument(int rows, int pictures);
+    QString makeDocument(int rows, int pictures, bool shared);
     QTemporaryDir m_dir;
 };
 
@@ -28,7 +28,8 @@ void BenchScriptDocxRead::initTestCase()
     QVERIFY(m_dir.isValid());
 }
 
-QString BenchScriptDocxRead::makeDocument(int rows, int pictures)
+// With shared, every picture cell shows the one member, as a logo or a placeholder does.
+QString BenchScriptDocxRead::makeDocument(int rows, int pictures, bool shared)
 {
     const auto cell = [](const QByteArray &content) {
         return "<w:tc><w:tcPr><w:tcW w:w=\"3000\" w:type=\"dxa\"/></w:tcPr>" + content + "</w:tc>";
@@ -44,7 +45,6 @@ QString BenchScriptDocxRead::makeDocument(int rows, int pictures)
     QByteArray rels = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
                       "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     QList<ZipFixture::Member> members;
-    QRandomGenerator random(11);
     int placed = 0;
     for (int r = 1; r < rows; ++r) {
         QByteArray screen = paragraph(QStringLiteral("Dashboard, step %1").arg(r));
@@ -56,14 +56,15 @@ QString BenchScriptDocxRead::makeDocument(int rows, int pictures)
                 + id
                 + "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline>"
                   "</w:drawing></w:r></w:p>";
+            const int member = shared ? 1 : placed;
             rels += "<Relationship Id=\"" + id
                 + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                   "relationships/image\" Target=\"media/image"
-                + QByteArray::number(placed) + ".png\"/>";
-            // Screenshots are already compressed: random bytes of a screenshot's size.
-            QByteArray picture(120 * 1024, Qt::Uninitialized);
-            random.fillRange(reinterpret_cast<quint32 *>(picture.data()), picture.size() / 4);
-            members.append({QStringLiteral("word/media/image%1.png").arg(placed), picture, true});
+                + QByteArray::number(member) + ".png\"/>";
+            // A screenshot is already compressed: a PNG of noise, about 120 KB.
+            if (member == placed)
+                members.append({QStringLiteral("word/media/image%1.png").arg(member),
+                                noisePNG(200, 200, quint32(member)), true});
         }
         QByteArray talk;
         for (int line = 0; line < 3; ++line)
@@ -86,23 +87,26 @@ QString BenchScriptDocxRead::makeDocument(int rows, int pictures)
         + body + "</w:body></w:document>";
     members += {{QStringLiteral("word/document.xml"), document},
                 {QStringLiteral("word/_rels/document.xml.rels"), rels}};
-    const QString path
-        = m_dir.filePath(QStringLiteral("script-%1-%2.docx").arg(rows).arg(pictures));
+    const QString path = m_dir.filePath(
+        QStringLiteral("script-%1-%2-%3.docx").arg(rows).arg(pictures).arg(shared));
     return ZipFixture::write(path, members) ? path : QString();
 }
 
 void BenchScriptDocxRead::readScript_data()
 {
     QTest::addColumn<int>("rows");
-    QTest::addColumn<int>("pictures");
-    QTest::newRow("200 rows, 50 pictures") << 200 << 50;
+    QTest::addColumn<int>("pictures"); // rows with a picture
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("200 rows, 50 pictures") << 200 << 50 << false;
+    QTest::newRow("200 rows showing one picture") << 200 << 199 << true;
 }
 
 void BenchScriptDocxRead::readScript()
 {
     QFETCH(int, rows);
     QFETCH(int, pictures);
-    const QString path = makeDocument(rows, pictures);
+    QFETCH(bool, shared);
+    const QString path = makeDocument(rows, pictures, shared);
     QVERIFY(!path.isEmpty());
     const QString cache = AppPaths::showViewDirectory();
     const QUuid stack = QUuid::createUuid();

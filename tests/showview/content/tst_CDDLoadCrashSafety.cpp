@@ -48,10 +48,19 @@ bool hasPicture(int version, int row)
     return (row + version) % 5 != 0;
 }
 
-// The picture of a row: its version and row in the first line, padded to a realistic size.
+// A PNG, so that the loader keeps it, whose bytes after it name the version and the row.
+const QByteArray &picturePrefix()
+{
+    static const QByteArray png = noisePNG(2, 2, 1);
+    return png;
+}
+
+// The picture of a row: its version and row in the first line after the PNG, padded to a
+// realistic size.
 QByteArray pictureBytes(int version, int row)
 {
-    QByteArray bytes = workbookName(version).toLatin1() + " row " + QByteArray::number(row) + '\n';
+    QByteArray bytes = picturePrefix() + workbookName(version).toLatin1() + " row "
+        + QByteArray::number(row) + '\n';
     bytes.append(QByteArray(kPictureBytes - bytes.size(), char('a' + (version + row) % 26)));
     return bytes;
 }
@@ -201,7 +210,8 @@ QString rowProblems(const CDDDocument &document, int version, const QString &pic
         if (bytes != pictureBytes(version, row))
             return QStringLiteral("row %1 shows the picture \u201C%2\u201D")
                 .arg(row)
-                .arg(QString::fromLatin1(bytes.left(bytes.indexOf('\n'))));
+                .arg(QString::fromLatin1(bytes.mid(picturePrefix().size())
+                                             .left(bytes.indexOf('\n') - picturePrefix().size())));
     }
     return {};
 }

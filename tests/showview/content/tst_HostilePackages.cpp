@@ -1,4 +1,5 @@
 #include "../../exchange/ZipFixture.h"
+#include "ContentFiles.h"
 #include "PeakMemory.h"
 #include "StdoutCapture.h"
 #include "exchange/ZipPackage.h"
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void workbooks();
     void wordDocuments_data();
     void wordDocuments();
+    void onePictureOnManyRows_data();
+    void onePictureOnManyRows();
 };
 
 namespace {
@@ -75,6 +78,11 @@ QStringList treeOf(const QString &root)
     files.sort();
     return files;
 }
+
+// An SVG document: no raster picture, though the SVG plugin, where installed, reads it.
+const QByteArray svgDocument = R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                               R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="6">)"
+                               R"(<rect width="8" height="6" fill="red"/></svg>)";
 
 struct Hostile
 {
@@ -128,7 +136,13 @@ void TestHostilePackages::workbooks_data()
                                                            << "" << false << QStringList();
     QTest::newRow("relationship cycle") << "cycle"
                                         << ""
-                                        << "row-3.xml" << false << QStringList();
+                                        << "" << false << QStringList();
+    QTest::newRow("slides and posters pointing at the sheet") << "sheet as picture"
+                                                              << ""
+                                                              << "" << false << QStringList();
+    QTest::newRow("an SVG document as a slide picture") << "svg picture"
+                                                        << ""
+                                                        << "" << false << QStringList();
     const QString tooMuchText
         = "“Hostile.xlsx” holds far more text than any CDD, so it was not opened.";
     QTest::newRow("200 rows sharing one 2 MB text")
@@ -148,7 +162,8 @@ void TestHostilePackages::workbooks()
     QFETCH(bool, row3IsPicture);
     QFETCH(QStringList, warnings);
 
-    Hostile hostile {membersOf(QStringLiteral(BREVANT_TEST_DATA "/showview/Gala CDD.xlsx"))};
+    Hostile hostile;
+    hostile.members = membersOf(QStringLiteral(BREVANT_TEST_DATA "/showview/Gala CDD.xlsx"));
     QList<Member> &members = hostile.members;
     const auto replace = [&](const QString &name, const QByteArray &from, const QByteArray &to) {
         Member *member = find(members, name);
@@ -225,6 +240,16 @@ void TestHostilePackages::workbooks()
                 "<sheet xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                 "relationships\" name=\"Cover\"",
                 "<sheet name=\"Cover\"");
+    } else if (kind == u"sheet as picture") {
+        Member *rels = find(members, drawingRels);
+        rels->bytes
+            = QString::fromUtf8(rels->bytes)
+                  .replace(QRegularExpression(QStringLiteral("/xl/media/image[0-9]+\\.[a-z]+")),
+                           QStringLiteral("/xl/worksheets/sheet3.xml"))
+                  .toUtf8();
+        QVERIFY(!rels->bytes.contains("media"));
+    } else if (kind == u"svg picture") {
+        find(members, picture)->bytes = svgDocument;
     } else if (kind == u"cycle") {
         replace(drawingRels, "Target=\"/xl/media/image2.jpeg\"",
                 "Target=\"/xl/drawings/drawing1.xml\"");
@@ -278,6 +303,7 @@ void TestHostilePackages::workbooks()
             continue;
         QVERIFY2(file.startsWith(u"in/deep/cache/"), qPrintable(file));
         QVERIFY2(QFileInfo(file).fileName().startsWith(u"row-"), qPrintable(file));
+        QVERIFY2(!PictureReading::fullPicture(dir.filePath(file)).isNull(), qPrintable(file));
     }
     QVERIFY(!QFileInfo::exists(dir.filePath("in/x")));
     QVERIFY(!QFileInfo::exists(QStringLiteral("/abs")));
@@ -293,9 +319,12 @@ void TestHostilePackages::wordDocuments_data()
     QTest::newRow("bomb behind a header claiming 1 KB") << "hidden bomb" << false << 0 << 0;
     QTest::newRow("document header claiming 2 GB") << "huge header" << false << 0 << 0;
     QTest::newRow("bomb picture") << "bomb picture" << true << 1 << 1;
-    QTest::newRow("member names ../x and /abs") << "climbing names" << true << 2 << 1;
+    QTest::newRow("member names ../x and /abs") << "climbing names" << true << 1 << 1;
     QTest::newRow("missing picture") << "missing picture" << true << 1 << 1;
-    QTest::newRow("relationship cycle") << "cycle" << true << 2 << 1;
+    QTest::newRow("relationship cycle") << "cycle" << true << 1 << 1;
+    QTest::newRow("row pictures pointing at the document")
+        << "document as picture" << true << 0 << 0;
+    QTest::newRow("an SVG document as a row picture") << "svg picture" << true << 1 << 1;
     QTest::newRow("4,000 nested tables") << "nested tables" << false << 0 << 0;
 }
 
@@ -306,7 +335,8 @@ void TestHostilePackages::wordDocuments()
     QFETCH(int, pictures);
     QFETCH(int, realPictures);
 
-    Hostile hostile {membersOf(QStringLiteral(BREVANT_TEST_DATA "/showview/talk-screen.docx"))};
+    Hostile hostile;
+    hostile.members = membersOf(QStringLiteral(BREVANT_TEST_DATA "/showview/talk-screen.docx"));
     QList<Member> &members = hostile.members;
     const QString document = QStringLiteral("word/document.xml");
     const QString picture = QStringLiteral("word/media/image1.png");
@@ -343,6 +373,11 @@ void TestHostilePackages::wordDocuments()
         body += QByteArray("<w:tbl><w:tr><w:tc><w:p/>").repeated(depth);
         body += QByteArray("</w:tc></w:tr></w:tbl>").repeated(depth);
         *find(members, document) = {document, body + "</w:body></w:document>"};
+    } else if (kind == u"document as picture") {
+        replace(rels, "Target=\"media/image1.png\"", "Target=\"document.xml\"");
+        replace(rels, "Target=\"media/image2.gif\"", "Target=\"/word/document.xml\"");
+    } else if (kind == u"svg picture") {
+        find(members, picture)->bytes = svgDocument;
     } else if (kind == u"cycle") {
         replace(rels, "Target=\"media/image2.gif\"", "Target=\"document.xml\"");
         replace(rels, "Target=\"styles.xml\"", "Target=\"_rels/document.xml.rels\"");
@@ -380,6 +415,10 @@ void TestHostilePackages::wordDocuments()
         }
         QCOMPARE(saved, pictures);
         QCOMPARE(real, realPictures);
+        // Nothing that is no picture reaches the folder, under a row's name or not.
+        for (const QString &file : treeOf(folder))
+            QVERIFY2(!PictureReading::fullPicture(QDir(folder).filePath(file)).isNull(),
+                     qPrintable(file));
     }
     for (const QString &file : treeOf(dir.path())) {
         if (file != u"in/deep/Hostile.docx")
@@ -387,6 +426,118 @@ void TestHostilePackages::wordDocuments()
     }
     QVERIFY(!QFileInfo::exists(dir.filePath("in/x")));
     QVERIFY(!QFileInfo::exists(QStringLiteral("/abs")));
+}
+
+void TestHostilePackages::onePictureOnManyRows_data()
+{
+    QTest::addColumn<QString>("kind");
+    // Relationship targets, taken in turn, each naming the one member.
+    QTest::addColumn<QStringList>("targets");
+    QTest::newRow("Word rows, one relationship") << "word" << QStringList {"media/shared.png"};
+    QTest::newRow("Word rows, three spellings of one member")
+        << "word"
+        << QStringList {"media/shared.png", "/word/media/shared.png",
+                        "./media/../media/shared.png"};
+    QTest::newRow("workbook slides and posters, one member")
+        << "workbook" << QStringList {"/xl/media/image1.png"};
+    QTest::newRow("workbook, three spellings of one member")
+        << "workbook"
+        << QStringList {"/xl/media/image1.png", "../media/image1.png",
+                        "../drawings/../media/./image1.png"};
+}
+
+// A logo or placeholder shown on many rows is one member; it is written once and every row names
+// that file.
+void TestHostilePackages::onePictureOnManyRows()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, targets);
+    QTemporaryDir dir;
+    const QString cache = dir.filePath("cache");
+    QList<Member> members;
+    QByteArray picture;
+    QString folder;
+    QList<QStringList> shown; // the file names of each row that shows a picture
+    std::optional<Result<std::optional<CDDWorkbookLoad>, CDDLoadError>> loaded; // holds the folder
+    if (kind == u"word") {
+        constexpr int rows = 60;
+        picture = noisePNG(64, 64, 7);
+        const auto cell = [](const QByteArray &content) {
+            return "<w:tc><w:p>" + content + "</w:p></w:tc>";
+        };
+        QByteArray body = "<w:tbl><w:tr>" + cell("<w:r><w:t>Talk</w:t></w:r>")
+            + cell("<w:r><w:t>Screen</w:t></w:r>") + "</w:tr>";
+        for (int r = 1; r <= rows; ++r) {
+            const QByteArray id = "rId" + QByteArray::number(r % targets.size());
+            body += "<w:tr>" + cell("<w:r><w:t>Line " + QByteArray::number(r) + "</w:t></w:r>")
+                + cell("<w:r><w:drawing><a:blip r:embed=\"" + id + "\"/></w:drawing></w:r>")
+                + "</w:tr>";
+        }
+        QByteArray rels = "<Relationships "
+                          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+        for (qsizetype i = 0; i < targets.size(); ++i)
+            rels += "<Relationship Id=\"rId" + QByteArray::number(i) + "\" Type=\"image\" Target=\""
+                + targets.at(i).toUtf8() + "\"/>";
+        members = {{"word/document.xml",
+                    "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/"
+                    "main\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                    "relationships\" xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/"
+                    "main\"><w:body><w:p><w:r><w:t>Logo demo</w:t></w:r></w:p>"
+                        + body + "</w:tbl></w:body></w:document>"},
+                   {"word/_rels/document.xml.rels", rels + "</Relationships>"},
+                   {"word/media/shared.png", picture}};
+        const QString path = dir.filePath("Logo.docx");
+        QVERIFY(ZipFixture::write(path, members));
+        const auto read = readScriptDocx(path, scriptID, stackID, {}, cache);
+        QVERIFY(read);
+        QCOMPARE(read->rows.size(), rows);
+        for (const ScriptRow &row : read->rows)
+            shown.append(row.picture ? QStringList {*row.picture} : QStringList());
+        folder = DemoScript::pictureFolder(stackID, scriptID, cache);
+    } else {
+        members = membersOf(QStringLiteral(BREVANT_TEST_DATA "/showview/Gala CDD.xlsx"));
+        picture = find(members, "xl/media/image1.png")->bytes;
+        Member *rels = find(members, "xl/drawings/_rels/drawing1.xml.rels");
+        QString text = QString::fromUtf8(rels->bytes);
+        static const QRegularExpression target(QStringLiteral("Target=\"[^\"]*\""));
+        qsizetype turn = 0;
+        for (qsizetype at = text.indexOf(target); at >= 0; at = text.indexOf(target, at + 1)) {
+            const QString spelled
+                = QStringLiteral("Target=\"%1\"").arg(targets.at(turn++ % targets.size()));
+            text.replace(at, target.match(text, at).capturedLength(), spelled);
+        }
+        QVERIFY(turn > 10);
+        rels->bytes = text.toUtf8();
+        const QString path = dir.filePath("Logo.xlsx");
+        QVERIFY(ZipFixture::write(path, members));
+        loaded = CDDParser::loadWorkbook(path, {}, "Logo", stackID, cache);
+        QVERIFY(loaded->ok() && loaded->value());
+        const CDDWorkbookLoad &load = *loaded->value();
+        qsizetype withPosters = 0;
+        for (const CDDItem &item : load.document.items) {
+            QStringList names = item.posters.value_or(QList<QString>());
+            withPosters += item.posters.has_value();
+            if (item.image)
+                names.append(*item.image);
+            shown.append(names);
+        }
+        // Every slide of the fixture still shows; equal posters are listed on the first row only.
+        QCOMPARE(std::count_if(load.document.items.cbegin(), load.document.items.cend(),
+                               [](const CDDItem &item) { return item.image.has_value(); }),
+                 4);
+        QCOMPARE(withPosters, 1);
+        folder = load.pictures.path();
+    }
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(readAll(QDir(folder).filePath(files.first())), picture);
+    for (const QStringList &names : std::as_const(shown))
+        for (const QString &name : names)
+            QCOMPARE(name, files.first());
+    if (kind == u"word") {
+        for (const QStringList &names : std::as_const(shown))
+            QCOMPARE(names.size(), 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHostilePackages)

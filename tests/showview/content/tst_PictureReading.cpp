@@ -17,6 +17,8 @@ private Q_SLOTS:
     void badPicturesAreMissing_data();
     void badPicturesAreMissing();
     void limitIsSetForEveryReader();
+    void rasterPictures_data();
+    void rasterPictures();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -123,6 +125,39 @@ void TestPictureReading::limitIsSetForEveryReader()
     QVERIFY(PictureReading::fitsAllocationLimit(QSize(7680, 4320)));
     QVERIFY(!PictureReading::fitsAllocationLimit(QSize(60000, 60000)));
     QVERIFY(!PictureReading::fitsAllocationLimit(QSize(0, 100)));
+}
+
+void TestPictureReading::rasterPictures_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("raster");
+    const QByteArray png = encoded(gradient(40, 30), "PNG");
+    QTest::newRow("PNG") << png << true;
+    QTest::newRow("JPEG") << encoded(gradient(40, 30), "JPG") << true;
+    QTest::newRow("GIF") << QByteArray::fromHex(
+        "47494638396101000100800000ff00000000002c00000000010001000002024401003b")
+                         << true;
+    QTest::newRow("BMP") << encoded(gradient(40, 30), "BMP") << true;
+    // A format whose plugin is installed but that no client package uses for a picture: the list
+    // decides, as it does for SVG where that plugin is installed.
+    QTest::newRow("icon") << encoded(gradient(16, 16), "ICO") << false;
+    QTest::newRow("SVG document") << QByteArray(
+        R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" )"
+        R"(width="8" height="6"/>)")
+                                  << false;
+    QTest::newRow("Word document part")
+        << QByteArray(R"(<?xml version="1.0"?><w:document xmlns:w="x"><w:body/></w:document>)")
+        << false;
+    QTest::newRow("PNG signature without a header") << png.left(8) << false;
+    QTest::newRow("text") << QByteArray("not a picture") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestPictureReading::rasterPictures()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, raster);
+    QCOMPARE(PictureReading::isRasterPicture(bytes), raster);
 }
 
 QTEST_GUILESS_MAIN(TestPictureReading)

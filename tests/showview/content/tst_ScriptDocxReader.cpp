@@ -1,12 +1,16 @@
 #include "ContentFiles.h"
+#include "KilledChildTesting.h"
 #include "ZipFixture.h"
 #include "platform/AppPaths.h"
 #include "showview/content/ScriptDocxReader.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 using Kind = ScriptReadError::Kind;
 
@@ -36,6 +40,7 @@ private Q_SLOTS:
     void brokenFiles_data();
     void brokenFiles();
     void pictureTargetsStayInThePackage();
+    void pictureCutShortByAFullDiskIsNotKept();
 
 private:
     QString m_cache;
@@ -478,15 +483,15 @@ void TestScriptDocxReader::pictureTargetsStayInThePackage()
                                 relationships({{"rUp", "../../x.png"},
                                                {"rDeep", "media/../../../../../tmp/evil.png"},
                                                {"rOdd", "media/img.png/../pic"}})},
-                               {QStringLiteral("../x.png"), "outside"},
-                               {QStringLiteral("x.png"), "root"},
-                               {QStringLiteral("word/media/pic"), "PICBYTES"}}));
+                               {QStringLiteral("../x.png"), noisePNG(2, 2, 1)},
+                               {QStringLiteral("x.png"), noisePNG(2, 2, 2)},
+                               {QStringLiteral("word/media/pic"), noisePNG(2, 2, 3)}}));
     const auto script = readScriptDocx(path, m_script, m_stack, {}, m_cache);
     QVERIFY(script);
     // "../../x.png" from word/ is the package root's x.png, never a member named "../x.png".
     const QString folder = DemoScript::pictureFolder(m_stack, m_script, m_cache);
     QCOMPARE(script->rows.at(0).picture, QStringLiteral("row-1.png"));
-    QCOMPARE(readAll(folder + QStringLiteral("/row-1.png")), QByteArray("root"));
+    QCOMPARE(readAll(folder + QStringLiteral("/row-1.png")), noisePNG(2, 2, 2));
     // ".." cannot climb above the root: tmp/evil.png inside the package, which it lacks.
     QCOMPARE(script->rows.at(1).picture, std::nullopt);
     // No extension: "png".
@@ -495,5 +500,88 @@ void TestScriptDocxReader::pictureTargetsStayInThePackage()
              (QStringList {"row-1.png", "row-3.png"}));
 }
 
-QTEST_GUILESS_MAIN(TestScriptDocxReader)
+namespace {
+
+// Every file the child writes stops at this size, as on a disk that fills.
+constexpr rlim_t kChildFileLimit = 2048;
+
+// The child: reads the document with its file size held to the limit, and reports how many rows
+// and row pictures it read.
+int readUnderFileLimit(const QString &document, const QString &cache, const QUuid &stack,
+                       const QUuid &scriptID)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = kChildFileLimit;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        KilledChildTesting::writeLine("error setrlimit failed");
+        return 1;
+    }
+    const auto script = readScriptDocx(document, scriptID, stack, {}, cache);
+    if (!script) {
+        KilledChildTesting::writeLine("error " + script.error().description().toUtf8());
+        return 1;
+    }
+    const qsizetype pictures
+        = std::count_if(script->rows.cbegin(), script->rows.cend(),
+                        [](const ScriptRow &row) { return row.picture.has_value(); });
+    KilledChildTesting::writeLine("rows " + QByteArray::number(script->rows.size()));
+    KilledChildTesting::writeLine("pictures " + QByteArray::number(pictures));
+    return 0;
+}
+
+} // namespace
+
+// A picture whose write fails at the last flush (under 16 KB, it is only buffered before) leaves
+// its row without a picture and no cut-off file behind.
+void TestScriptDocxReader::pictureCutShortByAFullDiskIsNotKept()
+{
+    const QByteArray large = noisePNG(48, 48, 1);
+    const QByteArray small = noisePNG(4, 4, 2);
+    QVERIFY(large.size() > qsizetype(kChildFileLimit) && large.size() < 16 * 1024);
+    QVERIFY(small.size() < qsizetype(kChildFileLimit));
+    const QByteArray xml = document(
+        paragraph(run("Title")) + "<w:tbl>" + tableRow({"Talk", "Screen"}) + "<w:tr>"
+        + cell(paragraph(run("One"))) + cell(paragraph(pictureRun("rLarge"))) + "</w:tr><w:tr>"
+        + cell(paragraph(run("Two"))) + cell(paragraph(pictureRun("rSmall"))) + "</w:tr></w:tbl>");
+    const QString path = m_work.filePath(QStringLiteral("full disk.docx"));
+    QVERIFY(ZipFixture::write(
+        path,
+        {{QStringLiteral("word/document.xml"), xml},
+         {QStringLiteral("word/_rels/document.xml.rels"),
+          relationships({{"rLarge", "media/large.png"}, {"rSmall", "media/small.png"}})},
+         {QStringLiteral("word/media/large.png"), large},
+         {QStringLiteral("word/media/small.png"), small}}));
+
+    QProcess child;
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments({QStringLiteral("--read-under-file-limit"), path, m_cache,
+                        m_stack.toString(), m_script.toString()});
+    child.start();
+    QVERIFY2(child.waitForFinished(60000), qPrintable(child.errorString()));
+    const KilledChildTesting::ChildReport report
+        = KilledChildTesting::readChildReport(child.readAllStandardOutput());
+    QVERIFY2(report.errors.isEmpty() && report.lastOf("pictures"),
+             qPrintable(report.errors.join(QLatin1Char('\n'))
+                        + QString::fromLocal8Bit(child.readAllStandardError())));
+    QCOMPARE(report.lastOf("rows").value_or(-1), 2);
+    QCOMPARE(report.lastOf("pictures").value_or(-1), 1);
+    const QString folder = DemoScript::pictureFolder(m_stack, m_script, m_cache);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList {QStringLiteral("row-2.png")});
+    QCOMPARE(readAll(folder + QStringLiteral("/row-2.png")), small);
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 6 && qstrcmp(argv[1], "--read-under-file-limit") == 0)
+        return readUnderFileLimit(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                                  QUuid::fromString(QLatin1String(argv[4])),
+                                  QUuid::fromString(QLatin1String(argv[5])));
+    TestScriptDocxReader test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_ScriptDocxReader.moc"

@@ -1,5 +1,6 @@
 #include "ContentFiles.h"
 #include "IsolatedEnvironment.h"
+#include "ReadOnlyPath.h"
 #include "StdoutCapture.h"
 #include "model/CueStack.h"
 #include "showview/content/CDDCache.h"
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void interruptedSwapSettledOnLoad_data();
     void interruptedSwapSettledOnLoad();
     void addScriptsKeepsTheOnesThatRead();
+    void addingAListedScriptAgainDropsItsOldPictures();
     void mergeScripts_data();
     void mergeScripts();
     void scriptEdits();
@@ -595,6 +597,41 @@ void TestShowViewModel::addScriptsKeepsTheOnesThatRead()
     QVERIFY(model.scriptProblem());
 }
 
+void TestShowViewModel::addingAListedScriptAgainDropsItsOldPictures()
+{
+    ShowViewModel model;
+    model.loadStack(m_stack);
+    const auto folderName = [](const QUuid &id) {
+        return id.toString(QUuid::WithoutBraces).toUpper();
+    };
+    model.addScripts({fixture("talk-screen.docx")}, {});
+    QCOMPARE(model.scripts().size(), 1);
+    const QString scriptsFolder
+        = QFileInfo(DemoScript::pictureFolder(m_stack, model.scripts().first().id, cache())).path();
+    QCOMPARE(entries(scriptsFolder), QStringList {folderName(model.scripts().first().id)});
+
+    // Read twice in one go as well: the copy in the list keeps the only folder.
+    model.addScripts({fixture("talk-screen.docx"), fixture("talk-screen.docx")}, {});
+    QCOMPARE(model.scripts().size(), 1);
+    const QUuid listed = model.scripts().first().id;
+    QCOMPARE(entries(scriptsFolder), QStringList {folderName(listed)});
+    QCOMPARE(entries(DemoScript::pictureFolder(m_stack, listed, cache())),
+             (QStringList {"row-1.png", "row-4.gif"}));
+
+    // While the scripts file cannot be written it still names the listed copy, whose pictures
+    // stay.
+    {
+        const ReadOnlyPath readOnly(cache());
+        if (!readOnly.usable())
+            QSKIP("the cache folder cannot be made read-only here");
+        model.addScripts({fixture("talk-screen.docx")}, {});
+    }
+    QCOMPARE(loadScripts(m_stack, cache()).first().id, listed);
+    QVERIFY(entries(scriptsFolder).contains(folderName(listed)));
+    QCOMPARE(entries(DemoScript::pictureFolder(m_stack, listed, cache())),
+             (QStringList {"row-1.png", "row-4.gif"}));
+}
+
 void TestShowViewModel::mergeScripts_data()
 {
     QTest::addColumn<QList<DemoScript>>("listed");
@@ -641,7 +678,8 @@ void TestShowViewModel::mergeScripts()
     QFETCH(int, goPointsFrom);
 
     QList<DemoScript> scripts = listed;
-    ::mergeScripts(scripts, added);
+    const QList<QUuid> replaced = ::mergeScripts(scripts, added);
+    QCOMPARE(replaced.size(), listed.size() - kept.size());
     QCOMPARE(scripts.size(), kept.size() + 1);
     for (qsizetype i = 0; i < kept.size(); ++i)
         QCOMPARE(scripts.at(i), listed.at(kept.at(i)));
