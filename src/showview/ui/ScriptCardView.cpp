@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr qsizetype maximumKeptGoPoints = 20000;
+
 void fill(QWidget *widget, const QColor &color)
 {
     widget->setAutoFillBackground(true);
@@ -150,6 +152,8 @@ void ScriptCardView::derive(const Inputs &old)
     // Lining the cues up reads the whole script: only when what it reads changed.
     const bool realign = !m_hasInputs || group != m_groupCues || description != m_descriptionColumn
         || old.script.rows != script.rows || old.context != m_inputs.context;
+    if (!m_hasInputs || old.script.rows != script.rows)
+        m_goPoints.clear();
     m_groupCues = std::move(group);
     m_descriptionColumn = description;
     if (realign)
@@ -188,8 +192,7 @@ void ScriptCardView::alignCues()
             continue;
         const QStringList phrases = bracketedWords(groupCue.second.values.at(m_descriptionColumn));
         for (const QString &phrase : phrases) {
-            const std::optional<ScriptFollow::GoPointMatch> point
-                = ScriptFollow::findGoPoint(phrase, script, *aligned, goPointWindow);
+            const std::optional<ScriptFollow::GoPointMatch> point = goPoint(phrase, *aligned);
             if (!point)
                 continue;
             for (qsizetype word = point->wordStart; word < point->wordEnd; ++word) {
@@ -204,6 +207,20 @@ void ScriptCardView::alignCues()
         m_rowGoWords[it.key().row].append(it.key().word);
     for (QList<qint64> &words : m_rowGoWords)
         std::sort(words.begin(), words.end());
+}
+
+std::optional<ScriptFollow::GoPointMatch> ScriptCardView::goPoint(const QString &phrase, qint64 row)
+{
+    const std::pair<QString, qint64> key(phrase, row);
+    auto known = m_goPoints.constFind(key);
+    if (known == m_goPoints.constEnd()) {
+        // Retyped words pile up over a long show; they are looked for again then.
+        if (m_goPoints.size() >= maximumKeptGoPoints)
+            m_goPoints.clear();
+        known = m_goPoints.insert(
+            key, ScriptFollow::findGoPoint(phrase, m_inputs.script, row, goPointWindow));
+    }
+    return *known;
 }
 
 const QList<qsizetype> &ScriptCardView::rowCues(qint64 rowID) const
@@ -321,10 +338,22 @@ ScriptCardView::RowLook ScriptCardView::rowLook(qint64 rowID) const
 
 void ScriptCardView::updateRows(bool allChanged)
 {
+    const auto retire = [](ScriptCardRow *view) {
+        if (!view)
+            return;
+        view->hide();
+        // Later: a row's editor may be the sender of the change that led here.
+        view->deleteLater();
+    };
     QHash<qint64, RowSlot> old;
     old.reserve(m_slots.size());
-    for (RowSlot &slot : m_slots)
-        old.insert(slot.row.id, std::move(slot));
+    for (RowSlot &slot : m_slots) {
+        // Of rows with one id, the first keeps its view.
+        if (old.contains(slot.row.id))
+            retire(slot.view);
+        else
+            old.insert(slot.row.id, std::move(slot));
+    }
     m_slots.clear();
     const QList<ScriptRow> &rows = m_inputs.script.rows;
     m_slots.reserve(rows.size());
@@ -356,13 +385,8 @@ void ScriptCardView::updateRows(bool allChanged)
         }
         m_slots.append(std::move(slot));
     }
-    for (const RowSlot &gone : std::as_const(old)) {
-        if (!gone.view)
-            continue;
-        gone.view->hide();
-        // Later: a row's editor may be the sender of the change that led here.
-        gone.view->deleteLater();
-    }
+    for (const RowSlot &gone : std::as_const(old))
+        retire(gone.view);
     m_placePending = true;
     if (isVisible())
         placeRows();

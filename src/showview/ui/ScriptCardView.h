@@ -4,6 +4,7 @@
 #include "model/CueStack.h"
 #include "showview/content/DemoScript.h"
 #include "showview/content/ScriptFollow.h"
+#include "showview/content/ScriptGoPoints.h"
 #include "showview/content/ScrollNudge.h"
 
 #include <QFont>
@@ -179,6 +180,9 @@ private:
 
     void derive(const Inputs &old);
     void alignCues();
+    // Where the [when] words go in the script near the row, found once per version of the
+    // script's rows.
+    std::optional<ScriptFollow::GoPointMatch> goPoint(const QString &phrase, qint64 row);
     RowLook rowLook(qint64 rowID) const;
     void updateRows(bool allChanged);
     int slotHeight(RowSlot &slot, qsizetype position, int width);
@@ -203,6 +207,7 @@ private:
     QHash<ScriptGoPoint, int> m_goPointCues;
     QHash<qint64, QList<qsizetype>> m_rowCues;
     QHash<qint64, QList<qint64>> m_rowGoWords;
+    QHash<std::pair<QString, qint64>, std::optional<ScriptFollow::GoPointMatch>> m_goPoints;
     std::optional<qint64> m_focusRow;
     std::optional<int> m_nextCue;
     std::optional<int> m_numberColumn;
