@@ -186,7 +186,7 @@ private:
     RowLook rowLook(qint64 rowID) const;
     void updateRows(bool allChanged);
     int slotHeight(RowSlot &slot, qsizetype position, int width);
-    // Measures the rows where needed and places them; made rows in view.
+    // Measures the rows where needed, places them and makes those in view.
     void placeRows();
     void ensurePlaced();
     void makeRowsInView();
