@@ -20,6 +20,7 @@ constexpr qsizetype sharedRowsForOneDocument = 3;
 constexpr qsizetype leadInRowsTried = 3;
 constexpr qsizetype minRunTargetWords = 3;
 constexpr qsizetype minRunWords = 4;
+constexpr qsizetype maximumKeptWhenTexts = 20000; // per version of a script's rows
 
 // Words as numbers, so that the run searches compare integers. Each distinct word of the rows
 // gets one; a target word that no row holds gets -1 and matches nothing.
@@ -167,6 +168,9 @@ struct RowWords
     QList<ScriptRow> rows;
     CodedRows spoken; // each row's spoken words, lower-cased and normalised
     QStringList documentTexts;
+    // The row each [when] text pins its cue to: a cue edit searches the rows for its own words
+    // alone. Kept per thread, like the entry.
+    mutable QHash<QString, std::optional<qsizetype>> whenRows;
 };
 
 std::shared_ptr<const RowWords> rowWordsOf(const QList<ScriptRow> &rows)
@@ -273,7 +277,14 @@ QList<qsizetype> anchorWhenWords(const QList<qsizetype> &positions, const QList<
     for (qsizetype i = 0; i < cues.size(); ++i) {
         std::optional<qsizetype> found;
         for (const QString &when : whenTexts.at(i)) {
-            found = longestRunRow(when, coded);
+            auto known = words->whenRows.constFind(when);
+            if (known == words->whenRows.constEnd()) {
+                // Retyped words pile up over a long show; the rows are searched again then.
+                if (words->whenRows.size() >= maximumKeptWhenTexts)
+                    words->whenRows.clear();
+                known = words->whenRows.insert(when, longestRunRow(when, coded));
+            }
+            found = *known;
             if (found)
                 break;
         }

@@ -98,6 +98,34 @@ struct ScriptCardRow::Layout
     QList<PaintedChip> chips;
 };
 
+namespace {
+
+QToolButton *newUseDocumentTextButton(QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QStringLiteral("useDocumentText"));
+    button->setText(QStringLiteral("Use document text"));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(ShowViewDrawing::font(12, QFont::Medium));
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent;"
+                                         " padding: 0px; color: %1; }")
+                              .arg(ShowViewPalette::amber().name()));
+    return button;
+}
+
+// Rows not yet made are measured with the button they will have.
+int useDocumentTextButtonHeight()
+{
+    static const int height = []() {
+        const std::unique_ptr<QToolButton> button(newUseDocumentTextButton(nullptr));
+        return button->sizeHint().height();
+    }();
+    return height;
+}
+
+} // namespace
+
 ScriptCardRow::ScriptCardRow(ScriptCardView &card, qsizetype position, const ScriptRow &row,
                              QWidget *parent)
     : QWidget(parent), m_card(card), m_position(position), m_row(row)
@@ -106,20 +134,35 @@ ScriptCardRow::ScriptCardRow(ScriptCardView &card, qsizetype position, const Scr
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    if (m_row.original) {
-        m_useDocumentText = new QToolButton(this);
-        m_useDocumentText->setObjectName(QStringLiteral("useDocumentText"));
-        m_useDocumentText->setText(QStringLiteral("Use document text"));
-        m_useDocumentText->setAutoRaise(true);
-        m_useDocumentText->setCursor(Qt::PointingHandCursor);
-        m_useDocumentText->setFont(ShowViewDrawing::font(12, QFont::Medium));
-        m_useDocumentText->setStyleSheet(
-            QStringLiteral("QToolButton { border: none; background: transparent; padding: 0px;"
-                           " color: %1; }")
-                .arg(ShowViewPalette::amber().name()));
-        connect(m_useDocumentText, &QToolButton::clicked, this,
-                [this]() { m_card.useDocumentText(m_row.id); });
+    updateUseDocumentTextButton();
+}
+
+void ScriptCardRow::setRow(qsizetype position, const ScriptRow &row)
+{
+    m_position = position;
+    if (row == m_row)
+        return;
+    m_row = row;
+    setObjectName(QStringLiteral("scriptRow%1").arg(row.id));
+    updateUseDocumentTextButton();
+    placeChildren();
+    update();
+}
+
+void ScriptCardRow::updateUseDocumentTextButton()
+{
+    if (m_row.original.has_value() == (m_useDocumentText != nullptr))
+        return;
+    if (!m_row.original) {
+        m_useDocumentText->hide();
+        m_useDocumentText->deleteLater();
+        m_useDocumentText = nullptr;
+        return;
     }
+    m_useDocumentText = newUseDocumentTextButton(this);
+    connect(m_useDocumentText, &QToolButton::clicked, this,
+            [this]() { m_card.useDocumentText(m_row.id); });
+    m_useDocumentText->setVisible(!m_editor);
 }
 
 ScriptCardRow::~ScriptCardRow() = default;
@@ -175,13 +218,19 @@ void ScriptCardRow::setEditing(bool editing)
         m_editor = nullptr;
         placeChildren();
     }
-    updateGeometry();
+    m_card.rowHeightChanged(m_row.id);
     update();
 }
 
 int ScriptCardRow::heightForWidth(int width) const
 {
     return int(std::ceil(layOut(width, nullptr).height));
+}
+
+int ScriptCardRow::measuredHeight(const ScriptCardView &card, qsizetype position,
+                                  const ScriptRow &row, int width)
+{
+    return int(std::ceil(layOut(card, position, row, nullptr, width, nullptr).height));
 }
 
 QSize ScriptCardRow::sizeHint() const
@@ -197,20 +246,33 @@ QSize ScriptCardRow::minimumSizeHint() const
 
 ScriptCardRow::Layout ScriptCardRow::layOut(double width, QPainter *painter) const
 {
+    return layOut(m_card, m_position, m_row, m_editor, width, painter);
+}
+
+ScriptCardRow::Layout ScriptCardRow::layOut(const ScriptCardView &card, qsizetype position,
+                                            const ScriptRow &row, const ScriptRowEditor *editor,
+                                            double width, QPainter *painter)
+{
     Layout result;
     const double talkX = horizontalPadding + sideWidth + columnGap;
     const double talkWidth = std::max(width - talkX - horizontalPadding, 40.0);
-    const bool dimmed = isDimmed();
-    const bool focus = isFocus();
+    // Only the painting tells the focus row and the rows above it apart.
+    bool dimmed = false;
+    bool focus = false;
+    if (painter) {
+        const std::optional<qsizetype> focusPosition = card.focusPosition();
+        dimmed = focusPosition && position < *focusPosition;
+        focus = card.focusRow() == row.id;
+    }
 
     // Side column: the picture, then the screen note.
     double sideY = verticalPadding;
     QImage picture;
     std::optional<QString> pictureFile;
-    if (m_row.picture && m_card.inputs().pictures)
-        pictureFile = ShowViewPictureCache::pictureFile(*m_card.inputs().pictures, *m_row.picture);
+    if (row.picture && card.inputs().pictures)
+        pictureFile = ShowViewPictureCache::pictureFile(*card.inputs().pictures, *row.picture);
     if (pictureFile)
-        picture = m_card.pictureCache().fullPicture(*pictureFile);
+        picture = card.pictureCache().fullPicture(*pictureFile);
     if (!picture.isNull()) {
         const double h = ShowViewDrawing::fittedHeight(picture.size(), sideWidth);
         if (painter) {
@@ -228,15 +290,15 @@ ScriptCardRow::Layout ScriptCardRow::layOut(double width, QPainter *painter) con
         }
         sideY += h + 6;
     }
-    if (!m_row.screen.isEmpty()) {
+    if (!row.screen.isEmpty()) {
         const QFont font = ShowViewDrawing::font(13, QFont::Medium);
-        const double h = ShowViewDrawing::textHeight(font, m_row.screen, sideWidth);
+        const double h = ShowViewDrawing::textHeight(font, row.screen, sideWidth);
         if (painter) {
             painter->save();
             if (dimmed)
                 painter->setOpacity(dimmedOpacity);
             ShowViewDrawing::drawText(*painter, QRectF(horizontalPadding, sideY, sideWidth, h),
-                                      font, ShowViewPalette::amber(), m_row.screen);
+                                      font, ShowViewPalette::amber(), row.screen);
             painter->restore();
         }
         sideY += h;
@@ -246,8 +308,8 @@ ScriptCardRow::Layout ScriptCardRow::layOut(double width, QPainter *painter) con
 
     // Talk column.
     double y = verticalPadding;
-    if (m_editor) {
-        const double h = m_editor->heightForWidth(int(talkWidth));
+    if (editor) {
+        const double h = editor->heightForWidth(int(talkWidth));
         result.editor = QRectF(talkX, y, talkWidth, h);
         y += h;
     } else {
@@ -262,13 +324,13 @@ ScriptCardRow::Layout ScriptCardRow::layOut(double width, QPainter *painter) con
                 y += lineGap;
             first = false;
         };
-        const QList<qsizetype> offsets = ScriptCardView::talkWordOffsets(m_row.talk);
+        const QList<qsizetype> offsets = ScriptCardView::talkWordOffsets(row.talk);
         const QFont stageFont = ShowViewDrawing::font(14, QFont::Medium);
         const QFont wordFont = ShowViewDrawing::font(17);
         const QFont goFont = ShowViewDrawing::font(17, QFont::DemiBold);
-        const std::optional<int> live = m_card.inputs().liveCue;
-        for (qsizetype i = 0; i < m_row.talk.size(); ++i) {
-            const QString &line = m_row.talk.at(i);
+        const std::optional<int> live = card.inputs().liveCue;
+        for (qsizetype i = 0; i < row.talk.size(); ++i) {
+            const QString &line = row.talk.at(i);
             nextPart();
             if (line.startsWith(QLatin1Char('['))) {
                 const double h = ShowViewDrawing::textHeight(stageFont, line, talkWidth);
@@ -284,17 +346,15 @@ ScriptCardRow::Layout ScriptCardRow::layOut(double width, QPainter *painter) con
             for (qsizetype k = 0; k < words.size(); ++k) {
                 PaintedWord word;
                 word.text = words.at(k);
-                const auto cue = m_card.goPointCues().constFind(
-                    ScriptGoPoint {m_row.id, qint64(offsets.at(i) + k)});
-                word.isGoWord = cue != m_card.goPointCues().constEnd();
+                const auto cue = card.goPointCues().constFind(
+                    ScriptGoPoint {row.id, qint64(offsets.at(i) + k)});
+                word.isGoWord = cue != card.goPointCues().constEnd();
                 if (word.isGoWord)
                     word.color = !live || *cue >= *live ? ShowViewPalette::red()
                                                         : ShowViewPalette::tertiaryText();
                 else
                     word.color = ShowViewPalette::text();
-                const QFontMetricsF metrics(word.isGoWord ? goFont : wordFont);
-                const QSize size(int(std::ceil(metrics.horizontalAdvance(word.text))),
-                                 int(std::ceil(metrics.height())));
+                const QSize size = card.wordSize(word.text, word.isGoWord ? goFont : wordFont);
                 flow.addItem(new WordItem(size));
                 word.rect = QRectF(QPointF(), QSizeF(size));
                 painted.append(word);
@@ -314,13 +374,12 @@ ScriptCardRow::Layout ScriptCardRow::layOut(double width, QPainter *painter) con
             y += arrangement.size.height();
         }
 
-        if (m_row.original) {
+        if (row.original) {
             nextPart();
             const QFont font = ShowViewDrawing::font(12, QFont::Medium);
             const QString mark = QStringLiteral("Your wording");
             const double markWidth = 14 + 4 + ShowViewDrawing::textWidth(font, mark);
-            const double buttonHeight
-                = m_useDocumentText ? m_useDocumentText->sizeHint().height() : 0;
+            const double buttonHeight = useDocumentTextButtonHeight();
             const double h = std::max(QFontMetricsF(font).height(), buttonHeight);
             if (painter) {
                 const QColor color = ShowViewPalette::tertiaryText();
@@ -340,16 +399,14 @@ ScriptCardRow::Layout ScriptCardRow::layOut(double width, QPainter *painter) con
         const QFontMetricsF labelMetrics(labelFont);
         const QFontMetricsF numberMetrics(numberFont);
         const QFontMetricsF descriptionMetrics(descriptionFont);
-        const int d = m_card.descriptionColumn();
-        const std::optional<int> numberColumn = m_card.numberColumn();
-        for (const ScriptFollow::IndexedCue &groupCue : m_card.groupCues()) {
-            const auto aligned = m_card.rowAlignment().constFind(groupCue.first);
-            if (aligned == m_card.rowAlignment().constEnd() || *aligned != m_row.id)
-                continue;
+        const int d = card.descriptionColumn();
+        const std::optional<int> numberColumn = card.numberColumn();
+        for (const qsizetype cuePosition : card.rowCues(row.id)) {
+            const ScriptFollow::IndexedCue &groupCue = card.groupCues().at(cuePosition);
             nextPart();
             PaintedChip chip;
             chip.cueIndex = groupCue.first;
-            const ScriptCardView::ChipState state = m_card.chipState(groupCue.first);
+            const ScriptCardView::ChipState state = card.chipState(groupCue.first);
             chip.color = chipColor(state);
             chip.label = chipLabel(state);
             const Cue &cue = groupCue.second;
@@ -429,6 +486,8 @@ ScriptCardRow::Layout ScriptCardRow::layOut(double width, QPainter *painter) con
 
 void ScriptCardRow::placeChildren()
 {
+    if (!m_editor && !m_useDocumentText)
+        return;
     const Layout layout = layOut(width(), nullptr);
     if (m_editor)
         m_editor->setGeometry(layout.editor.toRect());

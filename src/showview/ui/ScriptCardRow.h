@@ -17,8 +17,9 @@ class ScriptRowEditor;
 
 // One script row, painted whole: the picture and screen note on the left, the talk lines word
 // by word over the flow layout's arrangement on the right, then the wording mark and the chips
-// of the cues lined up with the row. The card recolours it on a cue step by repainting it; it is
-// made again only when the script's rows or the cues' alignment changed.
+// of the cues lined up with the row. The card makes it only when the row comes into view,
+// recolours it on a cue step by repainting it and gives it new content only where the row or
+// its cues changed.
 class ScriptCardRow : public QWidget
 {
     Q_OBJECT
@@ -54,6 +55,11 @@ public:
 
     const ScriptRow &row() const { return m_row; }
     qsizetype position() const { return m_position; }
+    // The row again, or another row in its place; the card then places it anew.
+    void setRow(qsizetype position, const ScriptRow &row);
+    // The height of a row with no editor open at the width, as laid out when shown.
+    static int measuredHeight(const ScriptCardView &card, qsizetype position, const ScriptRow &row,
+                              int width);
     bool isFocus() const;
     bool isDimmed() const;
     // The talk column (with the row's padding), where double clicks and the menu open the editor.
@@ -84,7 +90,10 @@ private:
     struct Layout;
     // Lays the row out at the width; draws it too when a painter is given.
     Layout layOut(double width, QPainter *painter) const;
+    static Layout layOut(const ScriptCardView &card, qsizetype position, const ScriptRow &row,
+                         const ScriptRowEditor *editor, double width, QPainter *painter);
     void placeChildren();
+    void updateUseDocumentTextButton();
 
     ScriptCardView &m_card;
     qsizetype m_position;

@@ -7,6 +7,7 @@
 #include "showview/ui/ShowViewPalette.h"
 #include "stacks/JumpGroups.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -21,6 +22,8 @@
 #include <cmath>
 
 namespace {
+
+constexpr qsizetype maximumKeptGoPoints = 20000;
 
 void fill(QWidget *widget, const QColor &color)
 {
@@ -90,17 +93,16 @@ ScriptCardView::ScriptCardView(ShowViewPictureCache &pictures, QWidget *parent)
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("scriptRows"));
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fill(m_scroll->viewport(), ShowViewPalette::background());
+    // The rows are placed by hand: each at its own height, made only as it comes into view.
+    m_scroll->setWidgetResizable(false);
     m_content = new QWidget;
     fill(m_content, ShowViewPalette::background());
-    m_rowsLayout = new QVBoxLayout(m_content);
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(0);
-    m_rowsLayout->addSpacing(bottomSpace);
-    m_rowsLayout->addStretch(1);
     m_scroll->setWidget(m_content);
+    m_scroll->viewport()->installEventFilter(this);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &ScriptCardView::makeRowsInView);
     layout->addWidget(m_scroll, 1);
 }
 
@@ -110,11 +112,7 @@ void ScriptCardView::setInputs(Inputs inputs)
 {
     const Inputs old = std::exchange(m_inputs, std::move(inputs));
     const std::optional<qint64> oldFocus = m_focusRow;
-    const QMap<int, qint64> oldAlignment = m_alignment;
-    const QList<ScriptFollow::IndexedCue> oldGroup = m_groupCues;
-    const std::optional<int> oldNumber = m_numberColumn;
-    const int oldDescription = m_descriptionColumn;
-    derive();
+    derive(old);
 
     m_label->setText(headerLabelText());
     ShowViewDrawing::setTextColor(
@@ -122,13 +120,7 @@ void ScriptCardView::setInputs(Inputs inputs)
     m_title->setText(m_inputs.script.title);
     m_cloud->setVisible(m_inputs.script.driveFileID.has_value());
 
-    const bool rebuild = !m_hasInputs || old.script.rows != m_inputs.script.rows
-        || oldAlignment != m_alignment || oldGroup != m_groupCues || oldNumber != m_numberColumn
-        || oldDescription != m_descriptionColumn || old.pictures != m_inputs.pictures;
-    if (rebuild)
-        rebuildRows();
-    else
-        restyleRows();
+    updateRows(old.pictures != m_inputs.pictures);
 
     const bool first = !m_hasInputs;
     m_hasInputs = true;
@@ -145,39 +137,27 @@ void ScriptCardView::setInputs(Inputs inputs)
         nudgeScroll(m_inputs.nudge->rows);
 }
 
-void ScriptCardView::derive()
+void ScriptCardView::derive(const Inputs &old)
 {
     const CueStack &stack = m_inputs.stack;
     const DemoScript &script = m_inputs.script;
-    m_groupCues.clear();
+    QList<ScriptFollow::IndexedCue> group;
+    group.reserve(m_inputs.cueIndices.size());
     for (int index : std::as_const(m_inputs.cueIndices)) {
         if (index >= 0 && index < stack.cues.size())
-            m_groupCues.append({index, stack.cues.at(index)});
+            group.append({index, stack.cues.at(index)});
     }
-    m_alignment = ScriptFollow::alignRows(m_groupCues, script, m_inputs.context);
-    m_descriptionColumn = descriptionColumnIndex(stack.columns);
+    const int description = descriptionColumnIndex(stack.columns);
     m_numberColumn = numberColumnIndex(stack.columns);
-
-    m_goPointCues.clear();
-    for (const ScriptFollow::IndexedCue &groupCue : std::as_const(m_groupCues)) {
-        const auto aligned = m_alignment.constFind(groupCue.first);
-        if (aligned == m_alignment.constEnd())
-            continue;
-        if (m_descriptionColumn < 0 || m_descriptionColumn >= groupCue.second.values.size())
-            continue;
-        const QStringList phrases = bracketedWords(groupCue.second.values.at(m_descriptionColumn));
-        for (const QString &phrase : phrases) {
-            const std::optional<ScriptFollow::GoPointMatch> point
-                = ScriptFollow::findGoPoint(phrase, script, *aligned, goPointWindow);
-            if (!point)
-                continue;
-            for (qsizetype word = point->wordStart; word < point->wordEnd; ++word) {
-                const ScriptGoPoint key {point->row, qint64(word)};
-                if (!m_goPointCues.contains(key))
-                    m_goPointCues.insert(key, groupCue.first);
-            }
-        }
-    }
+    // Lining the cues up reads the whole script: only when what it reads changed.
+    const bool realign = !m_hasInputs || group != m_groupCues || description != m_descriptionColumn
+        || old.script.rows != script.rows || old.context != m_inputs.context;
+    if (!m_hasInputs || old.script.rows != script.rows)
+        m_goPoints.clear();
+    m_groupCues = std::move(group);
+    m_descriptionColumn = description;
+    if (realign)
+        alignCues();
 
     m_focusRow.reset();
     if (m_inputs.isLive) {
@@ -190,6 +170,64 @@ void ScriptCardView::derive()
         m_focusRow = script.rows.constFirst().id;
     }
     m_nextCue = upNextCueIndex(m_inputs.liveCue.value_or(-1), stack.cues);
+}
+
+void ScriptCardView::alignCues()
+{
+    const DemoScript &script = m_inputs.script;
+    m_alignment = ScriptFollow::alignRows(m_groupCues, script, m_inputs.context);
+    m_rowCues.clear();
+    for (qsizetype i = 0; i < m_groupCues.size(); ++i) {
+        const auto aligned = m_alignment.constFind(m_groupCues.at(i).first);
+        if (aligned != m_alignment.constEnd())
+            m_rowCues[*aligned].append(i);
+    }
+
+    m_goPointCues.clear();
+    for (const ScriptFollow::IndexedCue &groupCue : std::as_const(m_groupCues)) {
+        const auto aligned = m_alignment.constFind(groupCue.first);
+        if (aligned == m_alignment.constEnd())
+            continue;
+        if (m_descriptionColumn < 0 || m_descriptionColumn >= groupCue.second.values.size())
+            continue;
+        const QStringList phrases = bracketedWords(groupCue.second.values.at(m_descriptionColumn));
+        for (const QString &phrase : phrases) {
+            const std::optional<ScriptFollow::GoPointMatch> point = goPoint(phrase, *aligned);
+            if (!point)
+                continue;
+            for (qsizetype word = point->wordStart; word < point->wordEnd; ++word) {
+                const ScriptGoPoint key {point->row, qint64(word)};
+                if (!m_goPointCues.contains(key))
+                    m_goPointCues.insert(key, groupCue.first);
+            }
+        }
+    }
+    m_rowGoWords.clear();
+    for (auto it = m_goPointCues.cbegin(); it != m_goPointCues.cend(); ++it)
+        m_rowGoWords[it.key().row].append(it.key().word);
+    for (QList<qint64> &words : m_rowGoWords)
+        std::sort(words.begin(), words.end());
+}
+
+std::optional<ScriptFollow::GoPointMatch> ScriptCardView::goPoint(const QString &phrase, qint64 row)
+{
+    const std::pair<QString, qint64> key(phrase, row);
+    auto known = m_goPoints.constFind(key);
+    if (known == m_goPoints.constEnd()) {
+        // Retyped words pile up over a long show; they are looked for again then.
+        if (m_goPoints.size() >= maximumKeptGoPoints)
+            m_goPoints.clear();
+        known = m_goPoints.insert(
+            key, ScriptFollow::findGoPoint(phrase, m_inputs.script, row, goPointWindow));
+    }
+    return *known;
+}
+
+const QList<qsizetype> &ScriptCardView::rowCues(qint64 rowID) const
+{
+    static const QList<qsizetype> none;
+    const auto found = m_rowCues.constFind(rowID);
+    return found == m_rowCues.constEnd() ? none : *found;
 }
 
 std::optional<qsizetype> ScriptCardView::focusPosition() const
@@ -248,44 +286,240 @@ QList<qsizetype> ScriptCardView::talkWordOffsets(const QStringList &talk)
     return offsets;
 }
 
-ScriptCardRow *ScriptCardView::rowView(qint64 rowID) const
+ScriptCardRow *ScriptCardView::rowView(qint64 rowID)
 {
-    for (ScriptCardRow *row : m_rows) {
-        if (row->row().id == rowID)
-            return row;
+    ensurePlaced();
+    for (qsizetype i = 0; i < m_slots.size(); ++i) {
+        if (m_slots.at(i).row.id == rowID)
+            return m_slots.at(i).view ? m_slots.at(i).view : makeRowView(i);
     }
     return nullptr;
 }
 
-void ScriptCardView::rebuildRows()
+ScriptCardRow *ScriptCardView::madeRowView(qint64 rowID) const
 {
-    ++m_rowBuilds;
-    for (ScriptCardRow *row : std::as_const(m_rows)) {
-        m_rowsLayout->removeWidget(row);
-        row->hide();
-        // Later: a row's editor may be the sender of the change that led here.
-        row->deleteLater();
+    for (const RowSlot &slot : m_slots) {
+        if (slot.row.id == rowID)
+            return slot.view;
     }
-    m_rows.clear();
+    return nullptr;
+}
+
+QList<ScriptCardRow *> ScriptCardView::rowViews()
+{
+    ensurePlaced();
+    QList<ScriptCardRow *> views;
+    for (const RowSlot &slot : std::as_const(m_slots)) {
+        if (slot.view)
+            views.append(slot.view);
+    }
+    return views;
+}
+
+ScriptCardView::RowLook ScriptCardView::rowLook(qint64 rowID) const
+{
+    RowLook look;
+    const std::optional<int> number = m_numberColumn;
+    for (const qsizetype position : rowCues(rowID)) {
+        const ScriptFollow::IndexedCue &groupCue = m_groupCues.at(position);
+        const QStringList &values = groupCue.second.values;
+        const ChipState state = chipState(groupCue.first);
+        ChipKey chip;
+        chip.cueIndex = groupCue.first;
+        chip.label = state == ChipState::live ? 0 : state == ChipState::next ? 1 : 2;
+        if (number && *number < values.size())
+            chip.number = values.at(*number);
+        chip.description = values.value(m_descriptionColumn);
+        look.chips.append(chip);
+    }
+    look.goWords = m_rowGoWords.value(rowID);
+    return look;
+}
+
+void ScriptCardView::updateRows(bool allChanged)
+{
+    const auto retire = [](ScriptCardRow *view) {
+        if (!view)
+            return;
+        view->hide();
+        // Later: a row's editor may be the sender of the change that led here.
+        view->deleteLater();
+    };
+    QHash<qint64, RowSlot> old;
+    old.reserve(m_slots.size());
+    for (RowSlot &slot : m_slots) {
+        // Of rows with one id, the first keeps its view.
+        if (old.contains(slot.row.id))
+            retire(slot.view);
+        else
+            old.insert(slot.row.id, std::move(slot));
+    }
+    m_slots.clear();
     const QList<ScriptRow> &rows = m_inputs.script.rows;
+    m_slots.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        auto *row = new ScriptCardRow(*this, i, rows.at(i), m_content);
-        m_rowsLayout->insertWidget(int(i), row);
-        m_rows.append(row);
-        if (m_editingRow == rows.at(i).id)
-            row->setEditing(true);
+        const ScriptRow &row = rows.at(i);
+        RowLook look = rowLook(row.id);
+        auto found = old.find(row.id);
+        if (found == old.end()) {
+            RowSlot slot;
+            slot.row = row;
+            slot.look = std::move(look);
+            m_slots.append(std::move(slot));
+            continue;
+        }
+        RowSlot slot = std::move(*found);
+        old.erase(found);
+        const bool retyped = slot.row != row;
+        if (allChanged || retyped || slot.look != look) {
+            slot.heights.clear();
+            slot.row = row;
+            slot.look = std::move(look);
+        }
+        if (slot.view) {
+            slot.view->setRow(i, row);
+            if (retyped) {
+                ++m_rowBuilds;
+                ++m_rowLayouts;
+            }
+        }
+        m_slots.append(std::move(slot));
+    }
+    for (const RowSlot &gone : std::as_const(old))
+        retire(gone.view);
+    m_placePending = true;
+    if (isVisible())
+        placeRows();
+    // Recoloured: the live cue's words and chips.
+    for (const RowSlot &slot : std::as_const(m_slots)) {
+        if (slot.view)
+            slot.view->update();
     }
 }
 
-void ScriptCardView::restyleRows()
+int ScriptCardView::slotHeight(RowSlot &slot, qsizetype position, int width)
 {
-    for (ScriptCardRow *row : std::as_const(m_rows))
-        row->update();
+    const auto known = slot.heights.constFind(width);
+    if (known != slot.heights.constEnd())
+        return *known;
+    ++m_rowLayouts;
+    const int height = slot.view ? slot.view->heightForWidth(width)
+                                 : ScriptCardRow::measuredHeight(*this, position, slot.row, width);
+    slot.heights.insert(width, height);
+    return height;
+}
+
+void ScriptCardView::placeRows()
+{
+    m_placePending = false;
+    QWidget *viewport = m_scroll->viewport();
+    const QScrollBar *bar = m_scroll->verticalScrollBar();
+    int width = viewport->width();
+    // Rows that overflow the viewport bring the scroll bar, which narrows them: they are
+    // measured at that width from the start rather than twice.
+    bool barComing = !bar->isVisible();
+    int top = 0;
+    for (qsizetype i = 0; i < m_slots.size(); ++i) {
+        RowSlot &slot = m_slots[i];
+        slot.top = top;
+        slot.height = slotHeight(slot, i, width);
+        top += slot.height;
+        if (barComing && top + bottomSpace > viewport->height()) {
+            barComing = false;
+            width -= bar->sizeHint().width();
+            top = 0;
+            i = -1;
+        }
+    }
+    m_rowWidth = width;
+    for (const RowSlot &slot : std::as_const(m_slots)) {
+        if (!slot.view)
+            continue;
+        const QRect frame(0, slot.top, width, slot.height);
+        if (slot.view->geometry() != frame)
+            slot.view->setGeometry(frame);
+    }
+    // Room below the last row for it to come up to the reading position.
+    m_content->resize(width, std::max(top + bottomSpace, viewport->height()));
+    makeRowsInView();
+}
+
+void ScriptCardView::ensurePlaced()
+{
+    if (m_placePending)
+        placeRows();
+}
+
+void ScriptCardView::makeRowsInView()
+{
+    if (m_placePending || m_slots.isEmpty())
+        return;
+    const int from = m_scroll->verticalScrollBar()->value();
+    const int to = from + m_scroll->viewport()->height();
+    auto first = std::upper_bound(m_slots.begin(), m_slots.end(), from,
+                                  [](int y, const RowSlot &slot) { return y < slot.top; });
+    if (first != m_slots.begin())
+        --first;
+    for (qsizetype i = first - m_slots.begin(); i < m_slots.size() && m_slots.at(i).top < to; ++i) {
+        if (!m_slots.at(i).view)
+            makeRowView(i);
+    }
+}
+
+ScriptCardRow *ScriptCardView::makeRowView(qsizetype position)
+{
+    RowSlot &slot = m_slots[position];
+    ++m_rowBuilds;
+    ++m_rowLayouts;
+    auto *view = new ScriptCardRow(*this, position, slot.row, m_content);
+    slot.view = view;
+    view->setGeometry(0, slot.top, m_rowWidth, slot.height);
+    view->show();
+    return view;
+}
+
+QSize ScriptCardView::wordSize(const QString &word, const QFont &font) const
+{
+    auto sizes = std::find_if(m_wordSizes.begin(), m_wordSizes.end(),
+                              [&font](const auto &entry) { return entry.first == font; });
+    if (sizes == m_wordSizes.end()) {
+        m_wordSizes.append({font, {}});
+        sizes = m_wordSizes.end() - 1;
+    }
+    const auto known = sizes->second.constFind(word);
+    if (known != sizes->second.constEnd())
+        return *known;
+    const QFontMetricsF metrics(font);
+    const QSize size(int(std::ceil(metrics.horizontalAdvance(word))),
+                     int(std::ceil(metrics.height())));
+    sizes->second.insert(word, size);
+    return size;
+}
+
+void ScriptCardView::rowHeightChanged(qint64 rowID)
+{
+    for (RowSlot &slot : m_slots) {
+        if (slot.row.id == rowID)
+            slot.heights.clear();
+    }
+    if (!m_placePending)
+        placeRows();
+}
+
+bool ScriptCardView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
+        m_placePending = true;
+        if (isVisible())
+            placeRows();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ScriptCardView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    ensurePlaced();
     if (m_shownOnce)
         return;
     m_shownOnce = true;
@@ -301,28 +535,28 @@ void ScriptCardView::showEvent(QShowEvent *event)
 void ScriptCardView::followFocus(bool animated)
 {
     const std::optional<qsizetype> position = focusPosition();
-    if (!position || *position >= m_rows.size())
+    if (!position || *position >= m_slots.size())
         return;
     if (!m_shownOnce) {
         return; // the first showing scrolls at once
     }
     m_pendingInitialScroll = false;
-    m_rowsLayout->activate();
-    const ScriptCardRow *row = m_rows.at(*position);
+    ensurePlaced();
+    const RowSlot &row = m_slots.at(*position);
     const int viewport = m_scroll->viewport()->height();
-    const int value = int(std::lround(row->y() + 0.1 * row->height() - 0.1 * viewport));
+    const int value = int(std::lround(row.top + 0.1 * row.height - 0.1 * viewport));
     scrollTo(value, animated ? followAnimationMs : 0);
 }
 
 void ScriptCardView::nudgeScroll(qint64 rows)
 {
-    if (m_rows.isEmpty())
+    if (m_slots.isEmpty())
         return;
     const qsizetype start = m_scriptTop ? *m_scriptTop : focusPosition().value_or(0);
-    const qsizetype target = std::clamp<qsizetype>(start + qsizetype(rows), 0, m_rows.size() - 1);
+    const qsizetype target = std::clamp<qsizetype>(start + qsizetype(rows), 0, m_slots.size() - 1);
     m_scriptTop = target;
-    m_rowsLayout->activate();
-    scrollTo(m_rows.at(target)->y(), nudgeAnimationMs);
+    ensurePlaced();
+    scrollTo(m_slots.at(target).top, nudgeAnimationMs);
 }
 
 void ScriptCardView::scrollTo(int value, int durationMs)
@@ -357,7 +591,7 @@ void ScriptCardView::beginEditing(qint64 rowID)
     if (found == rows.cend())
         return;
     if (m_editingRow)
-        if (ScriptCardRow *open = rowView(*m_editingRow))
+        if (ScriptCardRow *open = madeRowView(*m_editingRow))
             open->setEditing(false);
     m_draft = found->talk.join(QLatin1Char('\n'));
     m_editingRow = rowID;
@@ -372,7 +606,7 @@ void ScriptCardView::closeEditor()
         return;
     const qint64 rowID = *m_editingRow;
     m_editingRow.reset();
-    if (ScriptCardRow *row = rowView(rowID))
+    if (ScriptCardRow *row = madeRowView(rowID))
         row->setEditing(false);
     Q_EMIT editingRowChanged();
 }

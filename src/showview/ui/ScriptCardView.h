@@ -4,12 +4,15 @@
 #include "model/CueStack.h"
 #include "showview/content/DemoScript.h"
 #include "showview/content/ScriptFollow.h"
+#include "showview/content/ScriptGoPoints.h"
 #include "showview/content/ScrollNudge.h"
 
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -20,7 +23,6 @@
 class QLabel;
 class QScrollArea;
 class QVariantAnimation;
-class QVBoxLayout;
 class ScriptCardRow;
 class ShowViewPictureCache;
 
@@ -70,8 +72,9 @@ public:
     explicit ScriptCardView(ShowViewPictureCache &pictures, QWidget *parent = nullptr);
     ~ScriptCardView() override;
 
-    // New inputs: rows are made again only when the script's rows or the cues lined up with
-    // them changed; a step of the live cue only recolours them and follows the focus row.
+    // New inputs: a row is measured and made again only where it or the cues lined up with it
+    // changed, and the cues are lined up again only when the script or the cues it reads
+    // changed; a step of the live cue recolours the rows on screen and follows the focus row.
     void setInputs(Inputs inputs);
     const Inputs &inputs() const { return m_inputs; }
     void setOnEdit(EditAction action) { m_onEdit = std::move(action); }
@@ -82,6 +85,8 @@ public:
     const QList<ScriptFollow::IndexedCue> &groupCues() const { return m_groupCues; }
     // Cue index to the id of the row it is lined up with.
     const QMap<int, qint64> &rowAlignment() const { return m_alignment; }
+    // The positions in groupCues() of the cues lined up with the row, in the group's order.
+    const QList<qsizetype> &rowCues(qint64 rowID) const;
     // Word positions of the cues' [when] words to the cue; the first cue keeps a shared word.
     const QHash<ScriptGoPoint, int> &goPointCues() const { return m_goPointCues; }
     std::optional<qint64> focusRow() const { return m_focusRow; }
@@ -119,25 +124,74 @@ public:
     QLabel *titleLabel() const { return m_title; }
     QWidget *cloudMark() const { return m_cloud; }
     QScrollArea *scrollArea() const { return m_scroll; }
-    QList<ScriptCardRow *> rowViews() const { return m_rows; }
-    ScriptCardRow *rowView(qint64 rowID) const;
+    // The rows made so far, in the script's order: those that came into view.
+    QList<ScriptCardRow *> rowViews();
+    // The row, made now if it has not come into view yet.
+    ScriptCardRow *rowView(qint64 rowID);
     ShowViewPictureCache &pictureCache() const { return m_pictures; }
     // Where the list is scrolling to (the bar's value once an animation ends).
     int scrollTarget() const { return m_scrollTarget; }
     std::optional<qsizetype> scriptTop() const { return m_scriptTop; }
-    // How many times the rows were made; a cue step makes none.
+    // How many rows were made or given a retyped row; a cue step makes none.
     int rowBuildCount() const { return m_rowBuilds; }
+    // How many rows were made, given new content or measured.
+    int rowLayoutCount() const { return m_rowLayouts; }
+
+    // A talk word's size in the font, measured once for the card: scripts repeat their words.
+    QSize wordSize(const QString &word, const QFont &font) const;
+
+    // From a row whose editor opened or closed: its height is measured again.
+    void rowHeightChanged(qint64 rowID);
 
 Q_SIGNALS:
     void editingRowChanged();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    void derive();
-    void rebuildRows();
-    void restyleRows();
+    // What a row shows besides its own text: the cues' chips and the [when] words' places.
+    struct ChipKey
+    {
+        int cueIndex = 0;
+        int label = 0; // live, next or another cue
+        QString number;
+        QString description;
+
+        bool operator==(const ChipKey &other) const = default;
+    };
+    struct RowLook
+    {
+        QList<ChipKey> chips;
+        QList<qint64> goWords;
+
+        bool operator==(const RowLook &other) const = default;
+    };
+    struct RowSlot
+    {
+        ScriptRow row;
+        RowLook look;
+        QHash<int, int> heights; // by width, until the row changes
+        int top = 0;
+        int height = 0;
+        ScriptCardRow *view = nullptr;
+    };
+
+    void derive(const Inputs &old);
+    void alignCues();
+    // Where the [when] words go in the script near the row, found once per version of the
+    // script's rows.
+    std::optional<ScriptFollow::GoPointMatch> goPoint(const QString &phrase, qint64 row);
+    RowLook rowLook(qint64 rowID) const;
+    void updateRows(bool allChanged);
+    int slotHeight(RowSlot &slot, qsizetype position, int width);
+    // Measures the rows where needed, places them and makes those in view.
+    void placeRows();
+    void ensurePlaced();
+    void makeRowsInView();
+    ScriptCardRow *makeRowView(qsizetype position);
+    ScriptCardRow *madeRowView(qint64 rowID) const;
     void followFocus(bool animated);
     void nudgeScroll(qint64 rows);
     void scrollTo(int value, int durationMs);
@@ -151,6 +205,9 @@ private:
     QList<ScriptFollow::IndexedCue> m_groupCues;
     QMap<int, qint64> m_alignment;
     QHash<ScriptGoPoint, int> m_goPointCues;
+    QHash<qint64, QList<qsizetype>> m_rowCues;
+    QHash<qint64, QList<qint64>> m_rowGoWords;
+    QHash<std::pair<QString, qint64>, std::optional<ScriptFollow::GoPointMatch>> m_goPoints;
     std::optional<qint64> m_focusRow;
     std::optional<int> m_nextCue;
     std::optional<int> m_numberColumn;
@@ -165,9 +222,12 @@ private:
     QWidget *m_cloud = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
-    QVBoxLayout *m_rowsLayout = nullptr;
-    QList<ScriptCardRow *> m_rows;
+    QList<RowSlot> m_slots;
+    int m_rowWidth = 0;
+    mutable QList<std::pair<QFont, QHash<QString, QSize>>> m_wordSizes; // by font, then word
+    bool m_placePending = true;
     int m_rowBuilds = 0;
+    int m_rowLayouts = 0;
     bool m_hasInputs = false;
     bool m_shownOnce = false;
     bool m_pendingInitialScroll = true;

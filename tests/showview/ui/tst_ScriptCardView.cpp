@@ -52,6 +52,17 @@ DemoScript settingsScript()
     return script;
 }
 
+// The settings script and rows of filler after it, up to `rows` rows.
+DemoScript longScript(int rows)
+{
+    DemoScript script = settingsScript();
+    for (int id = int(script.rows.size()) + 1; id <= rows; ++id)
+        script.rows.append(row(id,
+                               {QStringLiteral("Row %1 goes on with the words of the talk").arg(id),
+                                QStringLiteral("and a second line that tells the room more")}));
+    return script;
+}
+
 // Cue 0 struck through; cues 1 to 4 are the demo's, cue 3 without a description.
 CueStack settingsStack()
 {
@@ -102,7 +113,7 @@ class TestScriptCardView : public QObject
     QList<std::pair<std::optional<QStringList>, qint64>> m_edits;
     QList<ScriptCardView::CueChange> m_cellWrites;
 
-    void makeCard(const ScriptCardView::Inputs &in)
+    void makeCard(const ScriptCardView::Inputs &in, QSize size = QSize(900, 600))
     {
         m_card = std::make_unique<ScriptCardView>(m_pictures);
         m_card->setOnEdit([this](const std::optional<QStringList> &lines, qint64 rowID) {
@@ -112,10 +123,22 @@ class TestScriptCardView : public QObject
             m_cellWrites.append({cue, column, text});
         });
         m_card->setInputs(in);
-        m_card->resize(900, 600);
+        m_card->resize(size);
         m_card->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_card.get()));
         QApplication::processEvents();
+    }
+
+    // The rows made that show in the list's viewport.
+    int rowsOnScreen() const
+    {
+        const QWidget *viewport = m_card->scrollArea()->viewport();
+        int count = 0;
+        for (const ScriptCardRow *row : m_card->rowViews()) {
+            if (QRect(row->mapTo(viewport, QPoint(0, 0)), row->size()).intersects(viewport->rect()))
+                ++count;
+        }
+        return count;
     }
 
 private Q_SLOTS:
@@ -248,18 +271,85 @@ private Q_SLOTS:
     void cueStepRecoloursWithoutRebuilding()
     {
         makeCard(inputs(1));
-        const int builds = m_card->rowBuildCount();
         ScriptCardRow *rowView = m_card->rowView(3);
+        ScriptCardRow *rowView4 = m_card->rowView(4);
+        const int builds = m_card->rowBuildCount();
         m_card->setInputs(inputs(2));
         m_card->setInputs(inputs(4));
         QCOMPARE(m_card->rowBuildCount(), builds);
         QCOMPARE(m_card->rowView(3), rowView);
         QCOMPARE(wordColor(rowView, QStringLiteral("blue")), ShowViewPalette::tertiaryText());
 
+        // A retyped row is made again alone; the others keep their views.
         ScriptCardView::Inputs edited = inputs(4);
-        edited.script.rows[5].talk = {QStringLiteral("Other words")};
+        edited.script.rows[2].talk = {QStringLiteral("Other words")};
         m_card->setInputs(edited);
         QCOMPARE(m_card->rowBuildCount(), builds + 1);
+        QCOMPARE(m_card->rowView(4), rowView4);
+        QCOMPARE(m_card->rowView(3), rowView);
+        QCOMPARE(rowView->row().talk, QStringList {QStringLiteral("Other words")});
+    }
+
+    // A script of many rows on a card of the Show View's height: only the rows in view are
+    // made, and scrolling makes the rows it brings into view.
+    void rowsAreMadeAsTheyComeIntoView()
+    {
+        ScriptCardView::Inputs in = inputs(2);
+        in.script = longScript(300);
+        makeCard(in);
+        const QList<ScriptCardRow *> made = m_card->rowViews();
+        QVERIFY(!made.isEmpty());
+        QVERIFY2(made.size() <= rowsOnScreen() + 1, qPrintable(QString::number(made.size())));
+        QScrollBar *bar = m_card->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        const QWidget *viewport = m_card->scrollArea()->viewport();
+        const ScriptCardRow *last = m_card->rowViews().constLast();
+        QCOMPARE(last->row().id, in.script.rows.constLast().id);
+        QVERIFY(last->isVisible());
+        QVERIFY(last->mapTo(viewport, QPoint(0, 0)).y() < viewport->height());
+    }
+
+    // A cue edit lays out and makes again only the rows on screen and the row of the edited
+    // cue; a cue outside the script changes no row.
+    void cueEditLaysOutOnlyWhatChanged_data()
+    {
+        QTest::addColumn<int>("cue");
+        QTest::addColumn<int>("changedRows");
+        QTest::newRow("a cue of the script") << 2 << 1;
+        QTest::newRow("a cue outside it") << 0 << 0;
+    }
+
+    void cueEditLaysOutOnlyWhatChanged()
+    {
+        QFETCH(int, cue);
+        QFETCH(int, changedRows);
+        ScriptCardView::Inputs in = inputs(2);
+        in.script = longScript(300);
+        makeCard(in);
+        const int before = m_card->rowLayoutCount();
+        ScriptCardView::Inputs edited = in;
+        edited.stack.cues[cue].values[1].append(QStringLiteral(" now"));
+        m_card->setInputs(edited);
+        QApplication::processEvents();
+        const int work = m_card->rowLayoutCount() - before;
+        QVERIFY2(
+            work <= rowsOnScreen() + changedRows,
+            qPrintable(
+                QStringLiteral("%1 rows laid out, %2 on screen").arg(work).arg(rowsOnScreen())));
+    }
+
+    // Full screen: every row is as tall as its content at the card's width, the focus row too.
+    void rowsTakeTheirNaturalHeight()
+    {
+        ScriptCardView::Inputs in = inputs(2);
+        in.script = longScript(300);
+        makeCard(in, QSize(1920, 1080));
+        const QList<ScriptCardRow *> rows = m_card->rowViews();
+        QVERIFY(!rows.isEmpty());
+        for (const ScriptCardRow *row : rows) {
+            QCOMPARE(row->width(), m_card->scrollArea()->viewport()->width());
+            QCOMPARE(row->height(), row->heightForWidth(row->width()));
+        }
     }
 
     void followAndNudge()
