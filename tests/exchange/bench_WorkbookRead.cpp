@@ -1,3 +1,5 @@
+#include "BenchmarkSize.h"
+#include "WideTabsWorkbook.h"
 #include "WorkbookFixture.h"
 #include "ZipFixture.h"
 #include "exchange/PackageHelpers.h"
@@ -12,7 +14,8 @@
 // Figures for loading a CDD workbook: open the package, read its sheets, list the sheet's
 // pictures and read every picture's bytes, as the CDD loader does. The workbooks are made here
 // with libzip. Beside them, the CDD loader itself on the CDD fixture: its sheets read, the CDD
-// sheet chosen and parsed, its pictures staged. Run with -median N for steadier numbers.
+// sheet chosen and parsed, its pictures staged; and on a small workbook of many wide tabs
+// before its CDD sheet, each tab tried for a header row. Run with -median N for steadier numbers.
 class BenchWorkbookRead : public QObject
 {
     Q_OBJECT
@@ -21,6 +24,8 @@ private Q_SLOTS:
     void readWorkbook_data();
     void readWorkbook();
     void loadCDDFixture();
+    void loadCDDBesideWideTabs_data();
+    void loadCDDBesideWideTabs();
 
 private:
     QString makeWorkbook(int rows, int pictures);
@@ -164,6 +169,32 @@ void BenchWorkbookRead::loadCDDFixture()
         items = loaded.value()->document.items.size();
     }
     QCOMPARE(items, 8);
+}
+
+void BenchWorkbookRead::loadCDDBesideWideTabs_data()
+{
+    QTest::addColumn<bool>("wideCDD");
+    QTest::newRow("wide tabs, then the CDD") << false;
+    QTest::newRow("wide tabs, then a CDD as wide") << true;
+}
+
+void BenchWorkbookRead::loadCDDBesideWideTabs()
+{
+    QFETCH(bool, wideCDD);
+    const QString path = m_dir.filePath(QStringLiteral("wide-tabs-%1.xlsx").arg(wideCDD));
+    QVERIFY(WideTabsWorkbook::write(path, benchmarkSize(40, 2), wideCDD));
+    const QUuid stackID = QUuid::fromString(QStringLiteral("5c1f8e27-93d4-4a6b-b0e2-7d4a9c3f1e58"));
+    QTemporaryDir cache;
+    QVERIFY(cache.isValid());
+    qsizetype items = 0;
+    QBENCHMARK
+    {
+        const auto loaded = CDDParser::loadWorkbook(path, {}, QStringLiteral("Client CDD"), stackID,
+                                                    cache.path());
+        QVERIFY(loaded.ok() && loaded.value());
+        items = loaded.value()->document.items.size();
+    }
+    QCOMPARE(items, WideTabsWorkbook::rowCount);
 }
 
 QTEST_GUILESS_MAIN(BenchWorkbookRead)

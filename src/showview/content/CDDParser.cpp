@@ -160,15 +160,20 @@ QString removedRotation(const QString &text)
     return result;
 }
 
-ColumnMap columnMapOf(const QStringList &row)
+// Keeps the field a header title names at its column, unless a column to the left named it.
+void addTitle(ColumnMap &columns, const QString &title, qsizetype column)
 {
-    ColumnMap columns;
-    for (qsizetype c = 0; c < row.size(); ++c) {
-        const auto f = field(row.at(c));
-        if (f && !columns.contains(*f))
-            columns.insert(*f, c);
-    }
-    return columns;
+    // The rows of a wide sheet's grid are mostly empty cells, which name no field.
+    if (title.isEmpty())
+        return;
+    const auto f = field(title);
+    if (f && !columns.contains(*f))
+        columns.insert(*f, column);
+}
+
+bool isHeader(const ColumnMap &columns)
+{
+    return columns.contains(Field::section) && columns.contains(Field::slides);
 }
 
 CDDItem sectionItem(qint64 id, const QString &title)
@@ -280,9 +285,25 @@ std::optional<HeaderRow> findHeaderRow(const QList<QStringList> &rows)
 {
     const qsizetype limit = std::min(rows.size(), headerSearchRows);
     for (qsizetype r = 0; r < limit; ++r) {
-        ColumnMap columns = columnMapOf(rows.at(r));
-        if (columns.contains(Field::section) && columns.contains(Field::slides))
+        ColumnMap columns;
+        const QStringList &row = rows.at(r);
+        for (qsizetype c = 0; c < row.size(); ++c)
+            addTitle(columns, row.at(c), c);
+        if (isHeader(columns))
             return HeaderRow {r, std::move(columns)};
+    }
+    return std::nullopt;
+}
+
+std::optional<HeaderRow> findHeaderRowInCells(const QList<XLSXReader::SheetCells::Cell> &cells)
+{
+    for (auto cell = cells.cbegin(); cell != cells.cend() && cell->row < headerSearchRows;) {
+        const int row = cell->row;
+        ColumnMap columns;
+        for (; cell != cells.cend() && cell->row == row; ++cell)
+            addTitle(columns, cell->text, cell->column);
+        if (isHeader(columns))
+            return HeaderRow {row, std::move(columns)};
     }
     return std::nullopt;
 }

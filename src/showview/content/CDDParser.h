@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/XLSXReader.h"
 #include "platform/Result.h"
 #include "showview/content/CDDDocument.h"
 
@@ -57,6 +58,9 @@ constexpr qsizetype maxItemCharacters = 8'000'000;
 Result<CDDDocument, ParseFailure> parse(const QList<QStringList> &rows, const QString &sourceName,
                                         const QDateTime &fetched);
 std::optional<HeaderRow> findHeaderRow(const QList<QStringList> &rows);
+// The same search over a sheet's filled cells alone, in the order the reader gives them (by row,
+// then column), so a wide sheet costs its cells rather than its width.
+std::optional<HeaderRow> findHeaderRowInCells(const QList<XLSXReader::SheetCells::Cell> &cells);
 std::optional<Field> field(const QString &headerText);
 // Columns whose title begins with "customer poster" or "poster", left to right.
 QList<qsizetype> posterColumns(const QStringList &headerRow);

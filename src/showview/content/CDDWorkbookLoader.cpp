@@ -38,8 +38,7 @@ const QString &showViewLogCategory()
 }
 
 // A workbook may hold many tabs, each with a grid of millions of mostly empty cells; only the
-// chosen sheet's rows are built whole, and a sheet tried on the way builds the rows the header
-// search looks at, then drops them.
+// chosen sheet's rows are built, and a sheet tried on the way is searched through its cells.
 std::optional<XLSXReader::Sheet> chooseSheet(const QList<XLSXReader::SheetCells> &sheets,
                                              const QStringList &preferred)
 {
@@ -53,7 +52,7 @@ std::optional<XLSXReader::Sheet> chooseSheet(const QList<XLSXReader::SheetCells>
     for (const auto &sheet : sheets)
         candidates.append(&sheet);
     for (const XLSXReader::SheetCells *sheet : candidates)
-        if (findHeaderRow(XLSXReader::sheetRows(*sheet, int(headerSearchRows))))
+        if (findHeaderRowInCells(sheet->cells))
             return XLSXReader::Sheet {sheet->name, XLSXReader::sheetRows(*sheet)};
     return std::nullopt;
 }

@@ -7,6 +7,7 @@ using CDDParser::Field;
 Q_DECLARE_METATYPE(std::optional<Field>)
 Q_DECLARE_METATYPE(std::optional<CDDNote>)
 Q_DECLARE_METATYPE(QList<CDDNote>)
+Q_DECLARE_METATYPE(std::optional<qsizetype>)
 
 namespace QTest {
 template<> char *toString(const CDDNote &note)
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void headerSearchStopsAfterSixtyRows();
     void headerUsesLeftmostColumnOfAField();
     void headerNeedsSectionAndSlides();
+    void headerSearchOverFilledCells_data();
+    void headerSearchOverFilledCells();
     void cleanCell_data();
     void cleanCell();
     void textBound_data();
@@ -188,6 +191,62 @@ void TestCDDParser::headerNeedsSectionAndSlides()
     QVERIFY(!CDDParser::findHeaderRow({{QStringLiteral("Section"), QStringLiteral("Speaker")},
                                        {QStringLiteral("Slides"), QStringLiteral("Speaker")}}));
     QVERIFY(!CDDParser::findHeaderRow({}));
+}
+
+void TestCDDParser::headerSearchOverFilledCells_data()
+{
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<std::optional<qsizetype>>("index");
+    const QList<QStringList> sixtyEmptyRows(60);
+    QStringList wide(16384);
+    wide.first() = QStringLiteral("Notes for the crew");
+    wide[16382] = QStringLiteral(" Section ");
+    wide.last() = QStringLiteral("Slides");
+    QTest::newRow("header on the first row")
+        << QList<QStringList> {header} << std::optional<qsizetype>(0);
+    QTest::newRow("header below empty rows")
+        << QList<QStringList> {{}, {QString(), QStringLiteral("  ")}, header}
+        << std::optional<qsizetype>(2);
+    QTest::newRow("header on the last row searched")
+        << sixtyEmptyRows.mid(1) + QList<QStringList> {header} << std::optional<qsizetype>(59);
+    QTest::newRow("header past the rows searched")
+        << sixtyEmptyRows + QList<QStringList> {header} << std::optional<qsizetype>();
+    QTest::newRow("leftmost column of a field")
+        << QList<QStringList> {{QStringLiteral("Section"), QString(), QStringLiteral("Slide #"),
+                                QStringLiteral("Slides / Builds")}}
+        << std::optional<qsizetype>(0);
+    QTest::newRow("titles at the far end of a wide row")
+        << QList<QStringList> {wide} << std::optional<qsizetype>(0);
+    QTest::newRow("a row without slides, then a header")
+        << QList<QStringList> {{QStringLiteral("Section"), QStringLiteral("Speaker")},
+                               {QString(), QStringLiteral("Section"), QString(),
+                                QStringLiteral("Slides")}}
+        << std::optional<qsizetype>(1);
+    QTest::newRow("no header") << QList<QStringList> {{QStringLiteral("Section")}, {}}
+                               << std::optional<qsizetype>();
+    QTest::newRow("no rows") << QList<QStringList>() << std::optional<qsizetype>();
+}
+
+// The search over a sheet's filled cells finds what the search over its grid finds.
+void TestCDDParser::headerSearchOverFilledCells()
+{
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(std::optional<qsizetype>, index);
+    QList<XLSXReader::SheetCells::Cell> cells;
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        for (qsizetype c = 0; c < rows.at(r).size(); ++c)
+            if (!rows.at(r).at(c).isEmpty())
+                cells.append({int(r), int(c), rows.at(r).at(c)});
+
+    const auto fromGrid = CDDParser::findHeaderRow(rows);
+    const auto fromCells = CDDParser::findHeaderRowInCells(cells);
+    QCOMPARE(fromGrid.has_value(), index.has_value());
+    QCOMPARE(fromCells.has_value(), index.has_value());
+    if (!index)
+        return;
+    QCOMPARE(fromCells->index, *index);
+    QCOMPARE(fromGrid->index, *index);
+    QCOMPARE(fromCells->columns, fromGrid->columns);
 }
 
 void TestCDDParser::cleanCell_data()

@@ -1,7 +1,6 @@
-// A client workbook of many wide tabs: each has a cell in column A and one in XFD on each of its
-// rows, so its grid holds 16,384 cells a row, 3,997,696 in all (about 96 MB), just under the
-// reader's bound for one sheet. The CDD loader reads every visible sheet before it chooses one;
-// it may hold one such grid at a time, never one per tab.
+// A client workbook of many wide tabs (WideTabsWorkbook.h), each grid about 96 MB. The CDD
+// loader reads every visible sheet before it chooses one; it may hold one such grid at a time,
+// never one per tab.
 //
 // The memory is measured in a child process (this binary, started with --load) whose
 // AddressSanitizer quarantine is off: the quarantine keeps up to 256 MB of freed memory
@@ -9,8 +8,7 @@
 // depend on how much was freed before. Without it the figure is what the load holds at its
 // peak, the sanitizer's shadow (an eighth) and redzones included.
 
-#include "../../exchange/WorkbookFixture.h"
-#include "../../exchange/ZipFixture.h"
+#include "../../exchange/WideTabsWorkbook.h"
 #include "PeakMemory.h"
 #include "showview/content/CDDWorkbookLoader.h"
 
@@ -33,62 +31,9 @@ namespace {
 // One dense 4M-cell grid is about 96 MB; the five wide tabs held at once would be 480 MB.
 constexpr qint64 boundMB = 256;
 constexpr int wideTabs = 5;
-constexpr int rowCount = 244;
 
 const QUuid stackID = QUuid::fromString(QStringLiteral("9d3a6b20-51c4-4f0e-8e7a-2b6c9d1e4f35"));
 const QString cddName = QStringLiteral("Client CDD");
-
-QByteArray inlineCell(const QByteArray &reference, const QByteArray &text)
-{
-    return "<c r=\"" + reference + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
-}
-
-// The CDD sheet: a header row, then one row a segment; with farCells, each row also has a
-// cell in the last column, as wide as the tabs beside it.
-QByteArray cddSheet(bool farCells)
-{
-    QByteArray rows = "<row r=\"1\">" + inlineCell("A1", "Section") + inlineCell("B1", "Speaker")
-        + inlineCell("C1", "Slides") + "</row>";
-    for (int r = 2; r <= rowCount + 1; ++r) {
-        const QByteArray n = QByteArray::number(r);
-        rows += "<row r=\"" + n + "\">" + inlineCell("B" + n, "Speaker " + n)
-            + inlineCell("C" + n, "Slide " + n)
-            + (farCells ? inlineCell("XFD" + n, "spare") : QByteArray()) + "</row>";
-    }
-    return WorkbookFixture::worksheet(rows);
-}
-
-QByteArray wideTab()
-{
-    QByteArray rows;
-    for (int r = 1; r <= rowCount; ++r) {
-        const QByteArray n = QByteArray::number(r);
-        rows += "<row r=\"" + n + "\">" + inlineCell("A" + n, "note " + n) + "<c r=\"XFD" + n
-            + "\"><v>" + n + "</v></c></row>";
-    }
-    return WorkbookFixture::worksheet(rows);
-}
-
-// The wide tabs come first, so the loader tries each of them for a header row before it
-// reaches the CDD sheet.
-bool writeWorkbook(const QString &path, bool wideCDD)
-{
-    using namespace WorkbookFixture;
-    QByteArray sheets;
-    QByteArray targets;
-    QList<ZipFixture::Member> members;
-    for (int s = 1; s <= wideTabs + 1; ++s) {
-        const QByteArray n = QByteArray::number(s);
-        const QByteArray name = s <= wideTabs ? "Tab " + n : QByteArray("Run of show");
-        sheets += "<sheet name=\"" + name + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
-        targets += relationship("rId" + n, "worksheets/sheet" + n + ".xml");
-        members.append(
-            {"xl/worksheets/sheet" + n + ".xml", s <= wideTabs ? wideTab() : cddSheet(wideCDD)});
-    }
-    members.append({"xl/workbook.xml", workbook(sheets)});
-    members.append({"xl/_rels/workbook.xml.rels", relationships(targets)});
-    return ZipFixture::write(path, members);
-}
 
 Result<std::optional<CDDWorkbookLoad>, CDDLoadError> load(const QString &path, const QString &cache)
 {
@@ -120,7 +65,7 @@ void TestWideSheetWorkbook::cddBesideWideTabs()
     QFETCH(bool, wideCDD);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Client CDD.xlsx"));
-    QVERIFY(writeWorkbook(path, wideCDD));
+    QVERIFY(WideTabsWorkbook::write(path, wideTabs, wideCDD));
 
     // The CDD sheet is found and read whole; the tabs count as sheets with text.
     {
@@ -129,9 +74,11 @@ void TestWideSheetWorkbook::cddBesideWideTabs()
             QFAIL(qPrintable(loaded.error().description()));
         QVERIFY(loaded.value());
         const CDDDocument &document = loaded.value()->document;
-        QCOMPARE(document.sourceName, cddName + QStringLiteral(" \u25B8 Run of show"));
-        QCOMPARE(document.items.size(), rowCount);
-        QCOMPARE(document.items.last().speaker, QStringLiteral("Speaker %1").arg(rowCount + 1));
+        QCOMPARE(document.sourceName,
+                 cddName + QStringLiteral(" \u25B8 ") + WideTabsWorkbook::cddSheetName);
+        QCOMPARE(document.items.size(), WideTabsWorkbook::rowCount);
+        QCOMPARE(document.items.last().speaker,
+                 QStringLiteral("Speaker %1").arg(WideTabsWorkbook::rowCount + 1));
     }
 
     QProcess child;
