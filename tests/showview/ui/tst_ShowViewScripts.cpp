@@ -67,8 +67,8 @@ template<typename Open> std::optional<PopupLook> lookOfPopup(Open open)
     QObject::connect(&timer, &QTimer::timeout, read);
     timer.start(0);
     open();
-    if (!look)
-        QTest::qWaitFor(read, 2000);
+    if (!look && !QTest::qWaitFor(read, 2000))
+        return std::nullopt;
     return look;
 }
 
