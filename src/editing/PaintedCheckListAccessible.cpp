@@ -66,7 +66,7 @@ private:
 } // namespace
 
 PaintedCheckListAccessible::PaintedCheckListAccessible(PaintedCheckList *list)
-    : PaintedListAccessible(list)
+    : PaintedRowListAccessible(list)
 { }
 
 QAccessibleInterface *PaintedCheckListAccessible::factory(const QString &className, QObject *object)
@@ -81,22 +81,7 @@ PaintedCheckList *PaintedCheckListAccessible::list() const
     return static_cast<PaintedCheckList *>(widget());
 }
 
-int PaintedCheckListAccessible::childCount() const
-{
-    return list()->rowCount();
-}
-
 QAccessibleInterface *PaintedCheckListAccessible::makeItem(int index) const
 {
     return new RowAccessible(list(), index);
-}
-
-int PaintedCheckListAccessible::itemAt(QPoint viewportPoint) const
-{
-    return list()->rowAt(viewportPoint);
-}
-
-QAccessibleInterface *PaintedCheckListAccessible::focusChild() const
-{
-    return list()->hasFocus() ? child(list()->currentRow()) : nullptr;
 }

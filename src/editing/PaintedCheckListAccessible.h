@@ -2,14 +2,14 @@
 
 // Private to the sheets library: what assistive tools read of PaintedCheckList.
 
-#include "editing/PaintedListAccessible.h"
+#include "editing/PaintedRowListAccessible.h"
 
 class PaintedCheckList;
 
 // The rows as a list of check boxes, each named by its first line, described by the others and
 // checked as its tick is; pressing or toggling one flips it, as a click does. Rows are made
 // only when a tool asks for them.
-class PaintedCheckListAccessible : public PaintedListAccessible
+class PaintedCheckListAccessible : public PaintedRowListAccessible
 {
 public:
     explicit PaintedCheckListAccessible(PaintedCheckList *list);
@@ -17,12 +17,8 @@ public:
     // Installed once by the first list.
     static QAccessibleInterface *factory(const QString &className, QObject *object);
 
-    int childCount() const override;
-    QAccessibleInterface *focusChild() const override;
-
 protected:
     QAccessibleInterface *makeItem(int index) const override;
-    int itemAt(QPoint viewportPoint) const override;
 
 private:
     PaintedCheckList *list() const;

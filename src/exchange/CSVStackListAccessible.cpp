@@ -64,7 +64,8 @@ private:
 
 } // namespace
 
-CSVStackListAccessible::CSVStackListAccessible(CSVStackList *list) : PaintedListAccessible(list) { }
+CSVStackListAccessible::CSVStackListAccessible(CSVStackList *list) : PaintedRowListAccessible(list)
+{ }
 
 QAccessibleInterface *CSVStackListAccessible::factory(const QString &className, QObject *object)
 {
@@ -78,22 +79,7 @@ CSVStackList *CSVStackListAccessible::list() const
     return static_cast<CSVStackList *>(widget());
 }
 
-int CSVStackListAccessible::childCount() const
-{
-    return list()->entryCount();
-}
-
 QAccessibleInterface *CSVStackListAccessible::makeItem(int index) const
 {
     return new EntryAccessible(list(), index);
-}
-
-int CSVStackListAccessible::itemAt(QPoint viewportPoint) const
-{
-    return list()->entryAt(viewportPoint);
-}
-
-QAccessibleInterface *CSVStackListAccessible::focusChild() const
-{
-    return list()->hasFocus() ? child(list()->currentEntry()) : nullptr;
 }

@@ -2,14 +2,14 @@
 
 // Private to the sheets library: what assistive tools read of CSVStackList.
 
-#include "editing/PaintedListAccessible.h"
+#include "editing/PaintedRowListAccessible.h"
 
 class CSVStackList;
 
 // The imported stacks as a list of radio buttons, one per entry, named by its stack and checked
 // when chosen; pressing one chooses its stack, as a click does. Entries are made only when a
 // tool asks for them.
-class CSVStackListAccessible : public PaintedListAccessible
+class CSVStackListAccessible : public PaintedRowListAccessible
 {
 public:
     explicit CSVStackListAccessible(CSVStackList *list);
@@ -17,12 +17,8 @@ public:
     // Installed once by the first list.
     static QAccessibleInterface *factory(const QString &className, QObject *object);
 
-    int childCount() const override;
-    QAccessibleInterface *focusChild() const override;
-
 protected:
     QAccessibleInterface *makeItem(int index) const override;
-    int itemAt(QPoint viewportPoint) const override;
 
 private:
     CSVStackList *list() const;
