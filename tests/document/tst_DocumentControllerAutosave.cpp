@@ -29,6 +29,18 @@ QString openShowInItsFolder(ControllerFixture &fixture, const QString &fileName)
     fixture.open(path);
     return path;
 }
+
+// An open show with an edit, whose file another program then changed.
+QString editShowChangedOutside(ControllerFixture &fixture)
+{
+    const QString path = fixture.path(QStringLiteral("Show.json"));
+    ControllerFixture::writeShowFile(path, ControllerFixture::document({"A"}));
+    fixture.open(path);
+    fixture.edit();
+    ControllerFixture::changeOutside(path);
+    fixture.store->setSelfWriteSettleWindow(0);
+    return path;
+}
 } // namespace
 
 class TestDocumentControllerAutosave : public QObject
@@ -139,12 +151,7 @@ void TestDocumentControllerAutosave::recoveryFailureIsOnlyPrinted()
 void TestDocumentControllerAutosave::outsideChangeRaisesTheConflictEachTime()
 {
     ControllerFixture fixture;
-    const QString path = fixture.path(QStringLiteral("Show.json"));
-    ControllerFixture::writeShowFile(path, ControllerFixture::document({"A"}));
-    fixture.open(path);
-    fixture.edit();
-    ControllerFixture::changeOutside(path);
-    fixture.store->setSelfWriteSettleWindow(0);
+    const QString path = editShowChangedOutside(fixture);
     const QByteArray outside = bytesOf(path);
 
     fixture.controller->autosave();
@@ -222,12 +229,7 @@ void TestDocumentControllerAutosave::failingSaveKeepsTheEditsInTheRecoveryFile()
 void TestDocumentControllerAutosave::outsideChangeWritesNoRecoveryCopy()
 {
     ControllerFixture fixture;
-    const QString path = fixture.path(QStringLiteral("Show.json"));
-    ControllerFixture::writeShowFile(path, ControllerFixture::document({"A"}));
-    fixture.open(path);
-    fixture.edit();
-    ControllerFixture::changeOutside(path);
-    fixture.store->setSelfWriteSettleWindow(0);
+    editShowChangedOutside(fixture);
 
     fixture.controller->autosave();
     QVERIFY(fixture.controller->showConflictAlert());
